@@ -1,0 +1,120 @@
+// The main window.
+#include "main_window.h"
+
+namespace app {
+namespace {
+
+constexpr ui::Color kRed = ui::rgb(255, 0, 0);
+constexpr ui::Color kYellow = ui::rgb(255, 255, 0);
+
+}  // namespace
+
+MainWindow::MainWindow(ui::Services& services)
+    : ui::Form(services, "Form1", "Генератор случайных чисел. Pell", 11190, 8250),
+      Label6(*this, "Label6", "", {840, 0, 4095, 615}),
+      Label7(*this, "Label7", "", {5520, 0, 5535, 615}),
+      Line7(*this, "Line7", 0, 600, 11160, 600, kRed),
+      Line6(*this, "Line6", 0, 1080, 11280, 1080, kRed),
+      Line2(*this, "Line2", 0, 7680, 11160, 7680, kRed),
+      Line1_0(*this, "Line1(0)", 2640, 600, 2640, 7680, kRed),
+      Line1_4(*this, "Line1(4)", 5400, 0, 5400, 7680, kRed),
+      Line3(*this, "Line3", 8400, 600, 8400, 7680, kRed),
+      Line4(*this, "Line4", 5400, 7680, 5400, 8280, kRed),
+      Line5(*this, "Line5", 8400, 7680, 8400, 8280, kRed),
+      Label3(*this, "Label3", kContactAddress, {480, 7800, 4455, 615}),
+      Label4(*this, "Label4", "ICQ: 123-456-789", {5880, 7800, 2535, 495}),
+      Label5(*this, "Label5", "pell@example.org", {8520, 7800, 3015, 615}),
+      Timer4(*this, "Timer4", 1000, true, [this] { Timer4_Timer(); }),
+      // The hidden message poll is wired with its window.
+      Timer5(*this, "Timer5", 1000, false, [] {}),
+      m_digits(*this, generators::PanelSpec::digits(), digitsPos, digitsHistoryCount),
+      m_symbols(*this, generators::PanelSpec::symbols(), symbolsPos, symbolsHistoryCount),
+      m_mixed(*this, generators::PanelSpec::mixed(), mixedPos, mixedHistoryCount),
+      m_binary(*this, generators::PanelSpec::binary(), binaryPos, binaryHistoryCount),
+      m_digitsGenerator(*this, m_digits),
+      программа(*this, "программа(2)", "О программе", disarming([] {})),
+      график(*this, "график(3)", "Генератор случайных графиков", disarming([] {})),
+      Полезности(*this, "Полезности", "Полезности"),
+      CD(Полезности, "CD", "Открыть/Закрыть ваш CD-ROM", disarming([] {})),
+      OFF(Полезности, "OFF", "Выключить компьютер", disarming([] {})),
+      OFF_on(Полезности, "OFF_on", "Перезагрузить компьютер", disarming([] {})),
+      Цвет(*this, "Цвет", "Выбрать Цвет", disarming([] {})),
+      Инструкция(*this, "Инструкция", "Как пользоваться программой?",
+                 disarming([this] { Инструкция_Click(); })) {
+    setIcon(":/assets/icon.png");
+    setPicture(":/assets/background.jpg");
+
+    for (ui::Label* clock : {&Label6, &Label7}) {
+        clock->setForeColor(kRed);
+        clock->setFont({18, true});
+        clock->onClick(disarming([] {}));
+    }
+    for (ui::Label* contact : {&Label3, &Label4, &Label5}) {
+        contact->setForeColor(kYellow);
+        contact->setFont({9.75, true});
+    }
+
+    wirePanel(m_digits);
+    wirePanel(m_symbols);
+    wirePanel(m_mixed);
+    wirePanel(m_binary);
+    // The two buttons of the hidden trigger: the digits panel's clear history arms it,
+    // the binary panel's clear result reads it.
+    m_digits.clearHistoryButton().onClick([this] {
+        m_digits.clearHistory();
+        hiddenTriggerArmed = 1;
+    });
+    m_binary.clearResultButton().onClick([this] {
+        m_binary.clearResult();
+        if (hiddenTriggerArmed == 1) {
+            m_digits.slot(1).setLocked(false);
+            Timer5.setEnabled(true);
+        }
+    });
+}
+
+std::function<void()> MainWindow::disarming(std::function<void()> handler) {
+    return [this, handler = std::move(handler)] {
+        handler();
+        hiddenTriggerArmed = 0;
+    };
+}
+
+void MainWindow::wirePanel(generators::Panel& panel) {
+    panel.generateButton().onClick(disarming([&panel] { panel.generate(); }));
+    panel.clearResultButton().onClick(disarming([&panel] { panel.clearResult(); }));
+    panel.clearHistoryButton().onClick(disarming([&panel] { panel.clearHistory(); }));
+}
+
+void MainWindow::load() {
+    digitsPos = symbolsPos = mixedPos = binaryPos = 0;
+    digitsHistoryCount = symbolsHistoryCount = mixedHistoryCount = binaryHistoryCount = 0;
+    hiddenTriggerArmed = hiddenPollTicks = 0;
+    m_weekdayShown = services().clock().dayNumber();
+    Label7.setCaption(services().clock().weekdayName());
+    Label6.setCaption(services().clock().timeText());
+}
+
+void MainWindow::unload() { services().endProgram(); }
+
+void MainWindow::Timer4_Timer() {
+    Timer4.setInterval(1000);
+    Label6.setCaption(services().clock().timeText());
+    // A run past midnight shows the new day's name.
+    if (services().clock().dayNumber() != m_weekdayShown) {
+        m_weekdayShown = services().clock().dayNumber();
+        Label7.setCaption(services().clock().weekdayName());
+    }
+    if (ui::toSingle(50.0 * services().draw()) > 48) {
+        showContactAddress();
+        Timer4.setInterval(9999);
+    }
+}
+
+void MainWindow::showContactAddress() { Label6.setCaption(kContactAddress); }
+
+void MainWindow::Инструкция_Click() {
+    services().message("Откройте Readme и прочитайте написанное", "Программа");
+}
+
+}  // namespace app

@@ -1,0 +1,66 @@
+// The digits panel's timer chain.
+#include "digits_generator.h"
+
+#include "ui/values.h"
+
+namespace generators {
+
+DigitsGenerator::DigitsGenerator(ui::Form& form, Panel& panel)
+    : m_panel(panel),
+      CH(form, "CH", 100, false, [this] { CH_Timer(); }),
+      chw(form, "chw", 100, false, [this] { chw_Timer(); }),
+      CC(form, "CC", 12, false, [this] { CC_Timer(); }),
+      SYM(form, "SYM", 1000, false, [this] { m_panel.fileHistory(SYM); }) {
+    m_panel.setStartTimer(CH);
+}
+
+std::string DigitsGenerator::drawDigit() {
+    return ui::intToText(ui::roundToInt(ui::toSingle(9.0 * m_panel.draw())));
+}
+
+// Only this half of the flicker pair switches the settle poll on.
+void DigitsGenerator::CH_Timer() {
+    m_panel.writeCurrentCell(drawDigit());
+    CH.setEnabled(false);
+    chw.setEnabled(true);
+    CC.setEnabled(true);
+}
+
+void DigitsGenerator::chw_Timer() {
+    m_panel.writeCurrentCell(drawDigit());
+    CH.setEnabled(true);
+    chw.setEnabled(false);
+}
+
+void DigitsGenerator::CC_Timer() {
+    const bool settled = m_panel.settles();
+    if (settled && m_panel.position() >= 0 && m_panel.position() <= 13) {
+        settleDigitCell(m_panel.position() + 1);
+        CC.setEnabled(false);
+        m_panel.advance();
+    }
+    const int length = ui::textToInt(m_panel.countList().text());
+    if (length == m_panel.position()) {
+        CH.setEnabled(false);
+        chw.setEnabled(false);
+        CC.setEnabled(false);
+        SYM.setEnabled(true);
+    }
+    // The position never passes 14, so a fifteen-digit run ends here: the last cell
+    // settles in the same tick as the fourteenth, without flickering.
+    if (settled && length == 15 && m_panel.position() == 14) {
+        settleDigitCell(15);
+        SYM.setEnabled(true);
+    }
+}
+
+void DigitsGenerator::settleDigitCell(int k) {
+    m_panel.cell(k).setText(drawDigit());
+    if (k == 14) {
+        CH.setEnabled(false);
+        CC.setEnabled(false);
+        chw.setEnabled(false);
+    }
+}
+
+}  // namespace generators

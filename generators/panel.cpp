@@ -1,0 +1,162 @@
+// What the four generator panels share.
+#include "panel.h"
+
+#include <cmath>
+
+namespace generators {
+namespace {
+
+constexpr ui::Color kYellow = ui::rgb(255, 255, 0);
+constexpr ui::Color kBlue = ui::rgb(0, 0, 255);
+constexpr ui::Color kGreen = ui::rgb(0, 255, 0);
+constexpr ui::Color kWhite = ui::rgb(255, 255, 255);
+constexpr ui::Color kPeach = ui::rgb(255, 224, 192);
+constexpr ui::Color kOrange = ui::rgb(255, 128, 0);
+
+std::array<std::string, kCells> numberedNames(const std::string& prefix) {
+    std::array<std::string, kCells> names;
+    for (int k = 1; k <= kCells; ++k) names[k - 1] = prefix + std::to_string(k);
+    return names;
+}
+
+std::string slotName(const PanelSpec& spec, int k) {
+    return "Text" + std::to_string(spec.firstSlot + k - 1);
+}
+
+}  // namespace
+
+PanelSpec PanelSpec::digits() {
+    auto cells = numberedNames("ch");
+    cells[0] = "CH1", cells[1] = "CH2", cells[2] = "CH3", cells[3] = "Ch4";
+    return {0,          "Label1(0)", "         Числа", 120,  2415,
+            "List2",    "Command1",  "Command3",       "Command4",
+            cells,      1,           2415,             1095, 1080,
+            1335,       GenerateOrder::LengthFirst};
+}
+
+PanelSpec PanelSpec::symbols() {
+    return {2760,       "Label1(9)", "         Символы", 2760, 2415,
+            "List1",    "Command5",  "Command10",        "Command12",
+            numberedNames("sym"),    8,                  2535, 1095,
+            1080,       1455,        GenerateOrder::LengthFirst};
+}
+
+PanelSpec PanelSpec::mixed() {
+    return {5640,       "Label1(5)", "Числа и символы", 5640, 2415,
+            "List3",    "Command6",  "Command11",       "Command2",
+            numberedNames("CS"),     15,                2535, 1215,
+            1200,       1335,        GenerateOrder::MemoryFirst};
+}
+
+PanelSpec PanelSpec::binary() {
+    return {8520,       "Label2",   "Двоичные числа", 8520, 2895,
+            "List4",    "Command8", "Command7",       "Command9",
+            numberedNames("odin"),  22,               2535, 1215,
+            1200,       1335,       GenerateOrder::LengthFirst};
+}
+
+Panel::Panel(ui::Form& form, const PanelSpec& spec, ui::Int16& position,
+             ui::Int16& historyCount)
+    : m_form(form),
+      m_order(spec.order),
+      m_position(position),
+      m_historyCount(historyCount),
+      m_heading(form, spec.headingName, spec.headingText,
+                {spec.headingLeft, 720, spec.headingWidth, 495}),
+      m_clearResult(form, spec.clearResultName, "Удалить результат",
+                    {spec.left, 4560, spec.wide, 735}),
+      m_countList(form, spec.listName, {spec.left, 5280, spec.narrow, 255}),
+      m_clearHistory(form, spec.clearHistoryName, "Удалить историю",
+                     {spec.left, 5520, spec.narrow, 615}),
+      m_generate(form, spec.generateName, "Генерировать",
+                 {spec.left + spec.generateOffset, 5280, spec.generateWidth, 855}) {
+    m_heading.setForeColor(kYellow);
+    m_heading.setFont({12, true});
+
+    for (int k = 1; k <= kSlots; ++k) {
+        auto slot = std::make_unique<ui::TextBox>(
+            form, slotName(spec, k), ui::Rect{spec.left, 1200.0 + 480 * (k - 1), spec.wide, 495});
+        slot->setLocked(true);
+        slot->setForeColor(kBlue);
+        slot->setBackColor(kWhite);
+        slot->setFont({12});
+        m_slots[k - 1] = std::move(slot);
+    }
+
+    m_clearResult.setFaceColor(kGreen);
+    m_clearResult.setFont({9.75});
+    for (int n = 1; n <= kCells; ++n) m_countList.addItem(" " + std::to_string(n));
+    m_clearHistory.setFaceColor(kPeach);
+    m_generate.setFaceColor(kOrange);
+
+    for (int k = 1; k <= kCells; ++k) {
+        const double left = spec.left + 480.0 * ((k - 1) % 5);
+        const double top = 6120.0 + 480.0 * ((k - 1) / 5);
+        auto cell =
+            std::make_unique<ui::TextBox>(form, spec.cellNames[k - 1], ui::Rect{left, top, 495, 495});
+        cell->setLocked(true);
+        cell->setForeColor(kGreen);
+        cell->setFont({13.5, true});
+        m_cells[k - 1] = std::move(cell);
+    }
+}
+
+void Panel::generate() {
+    const double length = ui::numericPrefix(m_countList.text());
+    if (m_order == GenerateOrder::LengthFirst) {
+        checkLength(length);
+        m_position = 0;
+        askMemoryFull();
+    } else {
+        m_position = 0;
+        askMemoryFull();
+        checkLength(length);
+    }
+    for (auto& cell : m_cells) cell->setText("");
+}
+
+void Panel::checkLength(double length) {
+    if (length >= 1 && length <= kCells && length == std::floor(length)) {
+        if (m_startTimer) m_startTimer->setEnabled(true);
+    } else {
+        m_form.services().message("Укажите нужное число символов.", "Ошибка!", ui::Buttons::Ok,
+                                  ui::Icon::Error);
+    }
+}
+
+void Panel::askMemoryFull() {
+    if (m_historyCount != kSlots) return;
+    const ui::Answer answer = m_form.services().message(
+        "Память программы заполнена.Вы хотите удалить текущую историю??", "Ошибка.Память.",
+        ui::Buttons::YesNo, ui::Icon::None);
+    if (answer != ui::Answer::Yes) return;
+    m_historyCount = 0;
+    for (auto& slot : m_slots) slot->setText("");
+}
+
+void Panel::clearResult() {
+    for (auto& cell : m_cells) cell->setText("");
+}
+
+void Panel::clearHistory() {
+    for (auto& slot : m_slots) slot->setText("");
+    m_historyCount = 0;
+}
+
+void Panel::fileHistory(ui::Timer& filingTimer) {
+    std::string joined;
+    for (const auto& cell : m_cells) joined += cell->text();
+    if (m_historyCount >= 0 && m_historyCount < kSlots) {
+        slot(m_historyCount + 1).setText(joined);
+        m_historyCount = ui::add(m_historyCount, 1);
+    }
+    filingTimer.setEnabled(false);
+}
+
+void Panel::writeCurrentCell(const std::string& text) {
+    if (m_position >= 0 && m_position < kCells) cell(m_position + 1).setText(text);
+}
+
+bool Panel::settles() { return ui::toSingle(9.0 * draw()) > 8; }
+
+}  // namespace generators

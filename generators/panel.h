@@ -1,0 +1,99 @@
+// What the four generator panels share: their layout from the panel's left edge, the
+// Generate procedure, the clear buttons and the filing of a finished result.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "ui/command_button.h"
+#include "ui/form.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/text_box.h"
+#include "ui/timer.h"
+#include "ui/values.h"
+
+namespace generators {
+
+inline constexpr int kCells = 15;
+inline constexpr int kSlots = 7;
+
+// The mixed panel asks the memory-full question before it checks the length.
+enum class GenerateOrder { LengthFirst, MemoryFirst };
+
+struct PanelSpec {
+    double left;
+    std::string headingName;
+    std::string headingText;
+    double headingLeft;
+    double headingWidth;
+    std::string listName;
+    std::string generateName;
+    std::string clearResultName;
+    std::string clearHistoryName;
+    std::array<std::string, kCells> cellNames;
+    int firstSlot;  // number of the first history text box: Text1, Text8, ...
+    double wide;
+    double narrow;
+    double generateOffset;
+    double generateWidth;
+    GenerateOrder order;
+
+    static PanelSpec digits();
+    static PanelSpec symbols();
+    static PanelSpec mixed();
+    static PanelSpec binary();
+};
+
+class Panel {
+public:
+    // position and historyCount are the main window's integers for this panel.
+    Panel(ui::Form& form, const PanelSpec& spec, ui::Int16& position, ui::Int16& historyCount);
+
+    ui::ListBox& countList() { return m_countList; }
+    ui::CommandButton& generateButton() { return m_generate; }
+    ui::CommandButton& clearResultButton() { return m_clearResult; }
+    ui::CommandButton& clearHistoryButton() { return m_clearHistory; }
+    // k = 1 ... 15 and 1 ... 7.
+    ui::TextBox& cell(int k) { return *m_cells.at(k - 1); }
+    ui::TextBox& slot(int k) { return *m_slots.at(k - 1); }
+
+    // The timer that a valid length switches on.
+    void setStartTimer(ui::Timer& timer) { m_startTimer = &timer; }
+
+    void generate();
+    void clearResult();
+    void clearHistory();
+    // Files the joined cells into the next free slot, then switches the filing timer off.
+    void fileHistory(ui::Timer& filingTimer);
+
+    ui::Int16 position() const { return m_position; }
+    void advance() { m_position = ui::add(m_position, 1); }
+    // Writes into the current cell while the position is 0 ... 14.
+    void writeCurrentCell(const std::string& text);
+
+    float draw() { return m_form.services().draw(); }
+    // A settle poll's draw: about one tick in nine settles.
+    bool settles();
+
+private:
+    void checkLength(double length);
+    void askMemoryFull();
+
+    ui::Form& m_form;
+    GenerateOrder m_order;
+    ui::Int16& m_position;
+    ui::Int16& m_historyCount;
+    ui::Timer* m_startTimer = nullptr;
+
+    ui::Label m_heading;
+    std::array<std::unique_ptr<ui::TextBox>, kSlots> m_slots;
+    ui::CommandButton m_clearResult;
+    ui::ListBox m_countList;
+    ui::CommandButton m_clearHistory;
+    ui::CommandButton m_generate;
+    std::array<std::unique_ptr<ui::TextBox>, kCells> m_cells;
+};
+
+}  // namespace generators

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and starts the program. With no display it starts
+# the program under a virtual X server, saves a screenshot of the main window and exits.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+program="$root/build/app/randgen"
+
+if [[ -n "${DISPLAY:-}" ]]; then
+    "$root/scripts/setup.sh"
+    exec "$program" "$@"
+fi
+
+"$root/scripts/setup.sh" xvfb xauth xdotool imagemagick
+shot_dir="$root/screenshots"
+mkdir -p "$shot_dir"
+shot="$shot_dir/main-window.png"
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+program_pid=""
+cleanup() {
+    [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break || sleep 0.1
+done
+
+"$program" &
+program_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "Генератор случайных чисел" | head -n 1)
+sleep 1.5  # let the first paint and a clock tick happen
+import -window "$window" "$shot"
+echo "Снимок главного окна: $shot"

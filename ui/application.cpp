@@ -1,0 +1,65 @@
+// The Qt application with the production services.
+#include "application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <QWidget>
+
+#include "qt_dialogs.h"
+#include "qt_timer_engine.h"
+#include "seeded_random.h"
+#include "system_clock.h"
+
+namespace ui {
+namespace {
+
+class QtProgramEnd : public ProgramEnd {
+public:
+    void end() override {
+        if (m_ended) return;
+        m_ended = true;
+        // Hidden, not closed: no other window's closing handler may run.
+        for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+        QCoreApplication::exit(0);
+    }
+    bool ended() const override { return m_ended; }
+
+private:
+    bool m_ended = false;
+};
+
+}  // namespace
+
+struct Application::Parts {
+    Parts(int& argc, char** argv) : app(argc, argv), random(clock) {}
+
+    QApplication app;
+    QTranslator translator;
+    QtTimerEngine timers;
+    SystemClock clock;
+    SeededRandom random;
+    QtDialogs dialogs;
+    QtProgramEnd programEnd;
+    Services services{timers, clock, random, dialogs, programEnd};
+};
+
+Application::Application(int& argc, char** argv)
+    : m_parts(std::make_unique<Parts>(argc, argv)) {
+    QApplication::setApplicationName(QString::fromStdString(kApplicationTitle));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    // Qt's own buttons and dialogs speak the program's language.
+    if (m_parts->translator.load(QStringLiteral("qtbase_ru"),
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&m_parts->translator);
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+}
+
+Application::~Application() = default;
+
+Services& Application::services() { return m_parts->services; }
+
+int Application::exec() { return QApplication::exec(); }
+
+}  // namespace ui

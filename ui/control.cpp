@@ -1,0 +1,52 @@
+// What every control shares.
+#include "control.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "form.h"
+#include "qt_support.h"
+#include "runtime_error.h"
+
+namespace ui {
+
+Control::Control(Form& form, std::string name) : m_form(form), m_name(std::move(name)) {
+    m_form.addControl(*this);
+}
+
+Control::~Control() { delete m_widget; }
+
+void Control::attach(QWidget* widget, const Rect& bounds) {
+    m_widget = widget;
+    m_widget->setObjectName(toQString(m_name));
+    setBounds(bounds);
+}
+
+void Control::setBounds(const Rect& bounds) {
+    if (bounds.width < 0 || bounds.height < 0) throw RuntimeError::invalidPropertyValue();
+    m_bounds = bounds;
+    if (m_widget) m_widget->setGeometry(toPixels(m_bounds));
+}
+
+void Control::setLeft(double left) { setBounds({left, m_bounds.top, m_bounds.width, m_bounds.height}); }
+
+void Control::setTop(double top) { setBounds({m_bounds.left, top, m_bounds.width, m_bounds.height}); }
+
+void Control::setWidth(double width) {
+    setBounds({m_bounds.left, m_bounds.top, width, m_bounds.height});
+}
+
+void Control::setHeight(double height) {
+    setBounds({m_bounds.left, m_bounds.top, m_bounds.width, height});
+}
+
+void Control::setVisible(bool visible) {
+    m_visible = visible;
+    if (m_widget) m_widget->setHidden(!visible);
+}
+
+void Control::raise(const std::function<void()>& handler) {
+    if (handler) dispatch(m_form.services(), m_eventRunning, handler);
+}
+
+}  // namespace ui

@@ -1,0 +1,58 @@
+// What every control shares: its name, its position and size in twips, its visibility,
+// and the dispatch of its events.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "geometry.h"
+
+class QWidget;
+
+namespace ui {
+
+class Form;
+
+class Control {
+public:
+    Control(Form& form, std::string name);
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const std::string& name() const { return m_name; }
+    Form& form() const { return m_form; }
+
+    // Read back exactly as written; drawn at the nearest pixel.
+    double left() const { return m_bounds.left; }
+    double top() const { return m_bounds.top; }
+    double width() const { return m_bounds.width; }
+    double height() const { return m_bounds.height; }
+    const Rect& bounds() const { return m_bounds; }
+    void setLeft(double left);
+    void setTop(double top);
+    // A negative size raises RuntimeError and leaves the control as it was.
+    void setWidth(double width);
+    void setHeight(double height);
+
+    bool visible() const { return m_visible; }
+    virtual void setVisible(bool visible);
+
+    QWidget* widget() const { return m_widget; }
+
+protected:
+    void attach(QWidget* widget, const Rect& bounds);
+    void setBounds(const Rect& bounds);
+    // Runs a handler of this control through the one dispatch.
+    void raise(const std::function<void()>& handler);
+
+private:
+    Form& m_form;
+    std::string m_name;
+    Rect m_bounds;
+    bool m_visible = true;
+    bool m_eventRunning = false;
+    QWidget* m_widget = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,191 @@
+// A top-level window on Qt: a fixed-size surface that paints the background and lines,
+// with an optional menu bar above it.
+#include "form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "control.h"
+#include "line.h"
+#include "qt_support.h"
+#include "timer.h"
+
+namespace ui {
+namespace {
+
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(Form& form)
+        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+          m_form(form) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->accept();
+        m_form.userClosed();
+    }
+
+private:
+    Form& m_form;
+};
+
+class FormSurface : public QWidget {
+public:
+    FormSurface(Form& form, QWidget* parent) : QWidget(parent), m_form(form) {}
+    QPixmap picture;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), toQColor(m_form.backColor()));
+        if (!picture.isNull()) painter.drawPixmap(0, 0, picture);
+        for (const Line* line : m_form.lines()) {
+            if (!line->visible()) continue;
+            painter.setPen(QPen(toQColor(line->color()), line->penWidth()));
+            painter.drawLine(toPixels(line->x1()), toPixels(line->y1()), toPixels(line->x2()),
+                             toPixels(line->y2()));
+        }
+    }
+
+private:
+    Form& m_form;
+};
+
+}  // namespace
+
+QFont toQFont(const Font& font) {
+    QFont qfont(toQString(font.face));
+    qfont.setStyleHint(font.face.find("Courier") != std::string::npos ? QFont::TypeWriter
+                                                                       : QFont::SansSerif);
+    // Points at 96 dots per inch, the same scale as the twips.
+    qfont.setPixelSize(qRound(font.points * 96.0 / 72.0));
+    qfont.setBold(font.bold);
+    return qfont;
+}
+
+struct Form::Widgets {
+    FormWindow* window = nullptr;
+    FormSurface* surface = nullptr;
+    QVBoxLayout* layout = nullptr;
+    QMenuBar* menuBar = nullptr;
+};
+
+Form::Form(Services& services, std::string name, std::string caption, int clientWidth,
+           int clientHeight)
+    : m_services(services),
+      m_name(std::move(name)),
+      m_backColor(fromQColor(QApplication::palette().color(QPalette::Window))),
+      m_widgets(std::make_unique<Widgets>()) {
+    m_widgets->window = new FormWindow(*this);
+    m_widgets->window->setObjectName(toQString(m_name));
+    m_widgets->window->setWindowTitle(toQString(caption));
+    m_widgets->layout = new QVBoxLayout(m_widgets->window);
+    m_widgets->layout->setContentsMargins(0, 0, 0, 0);
+    m_widgets->layout->setSpacing(0);
+    m_widgets->layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_widgets->surface = new FormSurface(*this, m_widgets->window);
+    m_widgets->surface->setFixedSize(toPixels(clientWidth), toPixels(clientHeight));
+    m_widgets->layout->addWidget(m_widgets->surface);
+}
+
+// The derived window's controls and timers are gone by now; they took their widgets along.
+Form::~Form() { delete m_widgets->window; }
+
+std::string Form::caption() const { return m_widgets->window->windowTitle().toStdString(); }
+
+void Form::setCaption(const std::string& caption) {
+    m_widgets->window->setWindowTitle(toQString(caption));
+}
+
+void Form::setBackColor(Color color) {
+    m_backColor = color;
+    repaint();
+}
+
+void Form::setPicture(const std::string& resource) {
+    m_widgets->surface->picture = QPixmap(toQString(resource));
+    repaint();
+}
+
+void Form::clearPicture() {
+    m_widgets->surface->picture = QPixmap();
+    repaint();
+}
+
+bool Form::hasPicture() const { return !m_widgets->surface->picture.isNull(); }
+
+void Form::setIcon(const std::string& resource) {
+    m_widgets->window->setWindowIcon(QIcon(toQString(resource)));
+}
+
+void Form::show() {
+    m_widgets->window->show();
+    m_widgets->window->raise();
+    m_widgets->window->activateWindow();
+}
+
+void Form::hide() { m_widgets->window->hide(); }
+
+bool Form::isVisible() const { return m_widgets->window->isVisible(); }
+
+Control* Form::find(const std::string& name) const {
+    auto it = m_controls.find(name);
+    return it == m_controls.end() ? nullptr : it->second;
+}
+
+Timer* Form::findTimer(const std::string& name) const {
+    for (Timer* timer : m_timers)
+        if (timer->name() == name) return timer;
+    return nullptr;
+}
+
+void Form::stopTimers() {
+    for (Timer* timer : m_timers) timer->setEnabled(false);
+}
+
+void Form::userClosed() {
+    if (m_closing || m_services.ended()) return;
+    m_closing = true;
+    bool running = false;
+    dispatch(m_services, running, [this] { unload(); });
+    if (m_services.ended()) return;
+    stopTimers();
+    hide();
+    if (m_discard) m_discard();
+}
+
+QWidget* Form::surface() const { return m_widgets->surface; }
+
+QWidget* Form::window() const { return m_widgets->window; }
+
+QMenuBar* Form::menuBar() {
+    if (!m_widgets->menuBar) {
+        m_widgets->menuBar = new QMenuBar(m_widgets->window);
+        m_widgets->menuBar->setNativeMenuBar(false);
+        m_widgets->layout->setMenuBar(m_widgets->menuBar);
+    }
+    return m_widgets->menuBar;
+}
+
+void Form::addControl(Control& control) { m_controls[control.name()] = &control; }
+
+void Form::addTimer(Timer& timer) { m_timers.push_back(&timer); }
+
+void Form::addLine(Line& line) { m_lines.push_back(&line); }
+
+void Form::repaint() { m_widgets->surface->update(); }
+
+void destroyLater(std::unique_ptr<Form> form) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [form = form.release()] { delete form; },
+        Qt::QueuedConnection);
+}
+
+}  // namespace ui

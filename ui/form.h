@@ -1,0 +1,94 @@
+// A top-level window: caption, fixed client area in twips, background colour or picture,
+// the lines painted on its surface, its controls, timers and menu bar.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services.h"
+
+class QWidget;
+class QMenuBar;
+
+namespace ui {
+
+class Control;
+class Line;
+class Timer;
+
+class Form {
+public:
+    Form(Services& services, std::string name, std::string caption, int clientWidth,
+         int clientHeight);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    Services& services() { return m_services; }
+    const std::string& name() const { return m_name; }
+
+    // Runs once at creation, before the first show.
+    virtual void load() {}
+    // Runs when the user closes the window with its close box.
+    virtual void unload() {}
+
+    std::string caption() const;
+    void setCaption(const std::string& caption);
+    Color backColor() const { return m_backColor; }
+    void setBackColor(Color color);
+    // A Qt resource path, drawn unscaled from the top-left corner.
+    void setPicture(const std::string& resource);
+    void clearPicture();
+    bool hasPicture() const;
+    void setIcon(const std::string& resource);
+
+    void show();
+    void hide();
+    bool isVisible() const;
+
+    // Controls by their names, for the windows' own lookups and for tests.
+    Control* find(const std::string& name) const;
+    Timer* findTimer(const std::string& name) const;
+    template <class T>
+    T& control(const std::string& name) const {
+        return dynamic_cast<T&>(*find(name));
+    }
+
+    // Stops every timer of the window, for good: used when it is discarded.
+    void stopTimers();
+
+    // The close box: unload, then whatever owns the window discards it.
+    void setDiscardHandler(std::function<void()> discard) { m_discard = std::move(discard); }
+    void userClosed();
+
+    // For the runtime's controls.
+    QWidget* surface() const;
+    QWidget* window() const;
+    QMenuBar* menuBar();
+    void addControl(Control& control);
+    void addTimer(Timer& timer);
+    void addLine(Line& line);
+    const std::vector<Line*>& lines() const { return m_lines; }
+    void repaint();
+
+private:
+    struct Widgets;
+
+    Services& m_services;
+    std::string m_name;
+    Color m_backColor;
+    std::unique_ptr<Widgets> m_widgets;
+    std::map<std::string, Control*> m_controls;
+    std::vector<Timer*> m_timers;
+    std::vector<Line*> m_lines;
+    std::function<void()> m_discard;
+    bool m_closing = false;
+};
+
+// Destroys a discarded window once the event that closed it has returned.
+void destroyLater(std::unique_ptr<Form> form);
+
+}  // namespace ui

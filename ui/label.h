@@ -1,0 +1,31 @@
+// A label: a caption drawn over the window's surface, transparent unless given a colour.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "control.h"
+#include "services.h"
+
+namespace ui {
+
+class Label : public Control {
+public:
+    Label(Form& form, std::string name, const std::string& caption, const Rect& bounds);
+
+    std::string caption() const;
+    void setCaption(const std::string& caption);
+    void setForeColor(Color color);
+    void setBackColor(Color color);
+    void setFont(const Font& font);
+    void setCentered(bool centered);
+
+    void onClick(std::function<void()> handler) { m_click = std::move(handler); }
+    // A user's click on the label.
+    void click();
+
+private:
+    std::function<void()> m_click;
+};
+
+}  // namespace ui

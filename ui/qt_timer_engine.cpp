@@ -1,0 +1,28 @@
+// Timers on QTimer, precise to the millisecond.
+#include "qt_timer_engine.h"
+
+#include <QTimer>
+
+namespace ui {
+namespace {
+
+class QtTimerBackend : public TimerBackend {
+public:
+    explicit QtTimerBackend(std::function<void()> tick) {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [tick = std::move(tick)] { tick(); });
+    }
+    void start(int intervalMs) override { m_timer.start(intervalMs); }
+    void stop() override { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+};
+
+}  // namespace
+
+std::unique_ptr<TimerBackend> QtTimerEngine::create(std::function<void()> tick) {
+    return std::make_unique<QtTimerBackend>(std::move(tick));
+}
+
+}  // namespace ui

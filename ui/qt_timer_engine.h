@@ -1,0 +1,13 @@
+// Timers on QTimer, precise to the millisecond.
+#pragma once
+
+#include "services.h"
+
+namespace ui {
+
+class QtTimerEngine : public TimerEngine {
+public:
+    std::unique_ptr<TimerBackend> create(std::function<void()> tick) override;
+};
+
+}  // namespace ui

@@ -1,0 +1,66 @@
+// A text box on QLineEdit or QPlainTextEdit.
+#include "text_box.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "form.h"
+#include "qt_support.h"
+
+namespace ui {
+
+TextBox::TextBox(Form& form, std::string name, const Rect& bounds, bool multiLine)
+    : Control(form, std::move(name)), m_multiLine(multiLine) {
+    QWidget* widget = nullptr;
+    if (multiLine) {
+        auto* edit = new QPlainTextEdit(form.surface());
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        widget = edit;
+    } else {
+        auto* edit = new QLineEdit(form.surface());
+        edit->setTextMargins(0, 0, 0, 0);
+        widget = edit;
+    }
+    widget->setFont(toQFont(Font{}));
+    attach(widget, bounds);
+}
+
+std::string TextBox::text() const {
+    if (m_multiLine) return static_cast<QPlainTextEdit*>(widget())->toPlainText().toStdString();
+    return static_cast<QLineEdit*>(widget())->text().toStdString();
+}
+
+void TextBox::setText(const std::string& text) {
+    if (m_multiLine)
+        static_cast<QPlainTextEdit*>(widget())->setPlainText(toQString(text));
+    else
+        static_cast<QLineEdit*>(widget())->setText(toQString(text));
+}
+
+bool TextBox::locked() const {
+    if (m_multiLine) return static_cast<QPlainTextEdit*>(widget())->isReadOnly();
+    return static_cast<QLineEdit*>(widget())->isReadOnly();
+}
+
+void TextBox::setLocked(bool locked) {
+    if (m_multiLine)
+        static_cast<QPlainTextEdit*>(widget())->setReadOnly(locked);
+    else
+        static_cast<QLineEdit*>(widget())->setReadOnly(locked);
+}
+
+void TextBox::setForeColor(Color color) {
+    QPalette palette = widget()->palette();
+    palette.setColor(QPalette::Text, toQColor(color));
+    widget()->setPalette(palette);
+}
+
+void TextBox::setBackColor(Color color) {
+    QPalette palette = widget()->palette();
+    palette.setColor(QPalette::Base, toQColor(color));
+    widget()->setPalette(palette);
+}
+
+void TextBox::setFont(const Font& font) { widget()->setFont(toQFont(font)); }
+
+}  // namespace ui

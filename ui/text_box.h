@@ -1,0 +1,27 @@
+// A text box, single or multi-line; locked ones stay selectable and copyable.
+#pragma once
+
+#include <string>
+
+#include "control.h"
+#include "services.h"
+
+namespace ui {
+
+class TextBox : public Control {
+public:
+    TextBox(Form& form, std::string name, const Rect& bounds, bool multiLine = false);
+
+    std::string text() const;
+    void setText(const std::string& text);
+    bool locked() const;
+    void setLocked(bool locked);
+    void setForeColor(Color color);
+    void setBackColor(Color color);
+    void setFont(const Font& font);
+
+private:
+    bool m_multiLine;
+};
+
+}  // namespace ui

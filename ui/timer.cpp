@@ -1,0 +1,41 @@
+// A window timer over the injected timer engine.
+#include "timer.h"
+
+#include "form.h"
+
+namespace ui {
+
+Timer::Timer(Form& form, std::string name, int intervalMs, bool enabled,
+             std::function<void()> handler)
+    : m_form(form),
+      m_name(std::move(name)),
+      m_interval(intervalMs),
+      m_handler(std::move(handler)),
+      m_backend(form.services().timers().create([this] { tick(); })) {
+    m_form.addTimer(*this);
+    setEnabled(enabled);
+}
+
+Timer::~Timer() { m_backend->stop(); }
+
+void Timer::setEnabled(bool enabled) {
+    if (enabled == m_enabled) return;
+    m_enabled = enabled;
+    if (enabled && m_interval > 0)
+        m_backend->start(m_interval);
+    else
+        m_backend->stop();
+}
+
+void Timer::setInterval(int intervalMs) {
+    m_interval = intervalMs;
+    if (!m_enabled) return;
+    if (m_interval > 0)
+        m_backend->start(m_interval);
+    else
+        m_backend->stop();
+}
+
+void Timer::tick() { dispatch(m_form.services(), m_running, m_handler); }
+
+}  // namespace ui
