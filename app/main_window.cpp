@@ -95,7 +95,9 @@ void MainWindow::load() {
     Label6.setCaption(services().clock().timeText());
 }
 
-void MainWindow::unload() { services().endProgram(); }
+void MainWindow::unload() {
+    services().endProgram();
+}
 
 void MainWindow::Timer4_Timer() {
     Timer4.setInterval(1000);
@@ -111,7 +113,9 @@ void MainWindow::Timer4_Timer() {
     }
 }
 
-void MainWindow::showContactAddress() { Label6.setCaption(kContactAddress); }
+void MainWindow::showContactAddress() {
+    Label6.setCaption(kContactAddress);
+}
 
 void MainWindow::Инструкция_Click() {
     services().message("Откройте Readme и прочитайте написанное", "Программа");

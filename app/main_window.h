@@ -18,7 +18,7 @@ namespace app {
 inline const std::string kContactAddress = "www.example.com";
 
 class MainWindow : public ui::Form {
-public:
+  public:
     explicit MainWindow(ui::Services& services);
 
     void load() override;
@@ -31,7 +31,7 @@ public:
     ui::Int16 hiddenTriggerArmed = 0;
     ui::Int16 hiddenPollTicks = 0;
 
-private:
+  private:
     // Every click handler of the window disarms the hidden trigger after its own work.
     std::function<void()> disarming(std::function<void()> handler);
     void wirePanel(generators::Panel& panel);

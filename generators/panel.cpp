@@ -28,35 +28,82 @@ std::string slotName(const PanelSpec& spec, int k) {
 PanelSpec PanelSpec::digits() {
     auto cells = numberedNames("ch");
     cells[0] = "CH1", cells[1] = "CH2", cells[2] = "CH3", cells[3] = "Ch4";
-    return {0,          "Label1(0)", "         Числа", 120,  2415,
-            "List2",    "Command1",  "Command3",       "Command4",
-            cells,      1,           2415,             1095, 1080,
-            1335,       GenerateOrder::LengthFirst};
+    return {.left = 0,
+            .headingName = "Label1(0)",
+            .headingText = "         Числа",
+            .headingLeft = 120,
+            .headingWidth = 2415,
+            .listName = "List2",
+            .generateName = "Command1",
+            .clearResultName = "Command3",
+            .clearHistoryName = "Command4",
+            .cellNames = cells,
+            .firstSlot = 1,
+            .wide = 2415,
+            .narrow = 1095,
+            .generateOffset = 1080,
+            .generateWidth = 1335,
+            .order = GenerateOrder::LengthFirst};
 }
 
 PanelSpec PanelSpec::symbols() {
-    return {2760,       "Label1(9)", "         Символы", 2760, 2415,
-            "List1",    "Command5",  "Command10",        "Command12",
-            numberedNames("sym"),    8,                  2535, 1095,
-            1080,       1455,        GenerateOrder::LengthFirst};
+    return {.left = 2760,
+            .headingName = "Label1(9)",
+            .headingText = "         Символы",
+            .headingLeft = 2760,
+            .headingWidth = 2415,
+            .listName = "List1",
+            .generateName = "Command5",
+            .clearResultName = "Command10",
+            .clearHistoryName = "Command12",
+            .cellNames = numberedNames("sym"),
+            .firstSlot = 8,
+            .wide = 2535,
+            .narrow = 1095,
+            .generateOffset = 1080,
+            .generateWidth = 1455,
+            .order = GenerateOrder::LengthFirst};
 }
 
 PanelSpec PanelSpec::mixed() {
-    return {5640,       "Label1(5)", "Числа и символы", 5640, 2415,
-            "List3",    "Command6",  "Command11",       "Command2",
-            numberedNames("CS"),     15,                2535, 1215,
-            1200,       1335,        GenerateOrder::MemoryFirst};
+    return {.left = 5640,
+            .headingName = "Label1(5)",
+            .headingText = "Числа и символы",
+            .headingLeft = 5640,
+            .headingWidth = 2415,
+            .listName = "List3",
+            .generateName = "Command6",
+            .clearResultName = "Command11",
+            .clearHistoryName = "Command2",
+            .cellNames = numberedNames("CS"),
+            .firstSlot = 15,
+            .wide = 2535,
+            .narrow = 1215,
+            .generateOffset = 1200,
+            .generateWidth = 1335,
+            .order = GenerateOrder::MemoryFirst};
 }
 
 PanelSpec PanelSpec::binary() {
-    return {8520,       "Label2",   "Двоичные числа", 8520, 2895,
-            "List4",    "Command8", "Command7",       "Command9",
-            numberedNames("odin"),  22,               2535, 1215,
-            1200,       1335,       GenerateOrder::LengthFirst};
+    return {.left = 8520,
+            .headingName = "Label2",
+            .headingText = "Двоичные числа",
+            .headingLeft = 8520,
+            .headingWidth = 2895,
+            .listName = "List4",
+            .generateName = "Command8",
+            .clearResultName = "Command7",
+            .clearHistoryName = "Command9",
+            .cellNames = numberedNames("odin"),
+            .firstSlot = 22,
+            .wide = 2535,
+            .narrow = 1215,
+            .generateOffset = 1200,
+            .generateWidth = 1335,
+            .order = GenerateOrder::LengthFirst};
 }
 
-Panel::Panel(ui::Form& form, const PanelSpec& spec, ui::Int16& position,
-             ui::Int16& historyCount)
+Panel::Panel(ui::Form& form, const PanelSpec& spec, ui::Int16& position, ui::Int16& historyCount)
     : m_form(form),
       m_order(spec.order),
       m_position(position),
@@ -92,8 +139,8 @@ Panel::Panel(ui::Form& form, const PanelSpec& spec, ui::Int16& position,
     for (int k = 1; k <= kCells; ++k) {
         const double left = spec.left + 480.0 * ((k - 1) % 5);
         const double top = 6120.0 + 480.0 * ((k - 1) / 5);
-        auto cell =
-            std::make_unique<ui::TextBox>(form, spec.cellNames[k - 1], ui::Rect{left, top, 495, 495});
+        auto cell = std::make_unique<ui::TextBox>(form, spec.cellNames[k - 1],
+                                                  ui::Rect{left, top, 495, 495});
         cell->setLocked(true);
         cell->setForeColor(kGreen);
         cell->setFont({13.5, true});
@@ -126,9 +173,9 @@ void Panel::checkLength(double length) {
 
 void Panel::askMemoryFull() {
     if (m_historyCount != kSlots) return;
-    const ui::Answer answer = m_form.services().message(
-        "Память программы заполнена.Вы хотите удалить текущую историю??", "Ошибка.Память.",
-        ui::Buttons::YesNo, ui::Icon::None);
+    const ui::Answer answer =
+        m_form.services().message("Память программы заполнена.Вы хотите удалить текущую историю??",
+                                  "Ошибка.Память.", ui::Buttons::YesNo, ui::Icon::None);
     if (answer != ui::Answer::Yes) return;
     m_historyCount = 0;
     for (auto& slot : m_slots) slot->setText("");
@@ -157,6 +204,8 @@ void Panel::writeCurrentCell(const std::string& text) {
     if (m_position >= 0 && m_position < kCells) cell(m_position + 1).setText(text);
 }
 
-bool Panel::settles() { return ui::toSingle(9.0 * draw()) > 8; }
+bool Panel::settles() {
+    return ui::toSingle(9.0 * draw()) > 8;
+}
 
 }  // namespace generators

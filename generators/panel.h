@@ -47,7 +47,7 @@ struct PanelSpec {
 };
 
 class Panel {
-public:
+  public:
     // position and historyCount are the main window's integers for this panel.
     Panel(ui::Form& form, const PanelSpec& spec, ui::Int16& position, ui::Int16& historyCount);
 
@@ -77,7 +77,7 @@ public:
     // A settle poll's draw: about one tick in nine settles.
     bool settles();
 
-private:
+  private:
     void checkLength(double length);
     void askMemoryFull();
 

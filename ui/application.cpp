@@ -16,7 +16,7 @@ namespace ui {
 namespace {
 
 class QtProgramEnd : public ProgramEnd {
-public:
+  public:
     void end() override {
         if (m_ended) return;
         m_ended = true;
@@ -26,7 +26,7 @@ public:
     }
     bool ended() const override { return m_ended; }
 
-private:
+  private:
     bool m_ended = false;
 };
 
@@ -45,8 +45,7 @@ struct Application::Parts {
     Services services{timers, clock, random, dialogs, programEnd};
 };
 
-Application::Application(int& argc, char** argv)
-    : m_parts(std::make_unique<Parts>(argc, argv)) {
+Application::Application(int& argc, char** argv) : m_parts(std::make_unique<Parts>(argc, argv)) {
     QApplication::setApplicationName(QString::fromStdString(kApplicationTitle));
     QApplication::setStyle(QStringLiteral("Fusion"));
     // Qt's own buttons and dialogs speak the program's language.
@@ -58,8 +57,12 @@ Application::Application(int& argc, char** argv)
 
 Application::~Application() = default;
 
-Services& Application::services() { return m_parts->services; }
+Services& Application::services() {
+    return m_parts->services;
+}
 
-int Application::exec() { return QApplication::exec(); }
+int Application::exec() {
+    return QApplication::exec();
+}
 
 }  // namespace ui

@@ -13,10 +13,10 @@ namespace {
 
 // QPushButton keeps its caption on one line; these buttons are narrow and wrap theirs.
 class WrappingButton : public QPushButton {
-public:
+  public:
     using QPushButton::QPushButton;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         QStyleOptionButton option;
@@ -31,7 +31,9 @@ protected:
     }
 };
 
-QPushButton* button(QWidget* widget) { return static_cast<QPushButton*>(widget); }
+QPushButton* button(QWidget* widget) {
+    return static_cast<QPushButton*>(widget);
+}
 
 }  // namespace
 
@@ -45,7 +47,9 @@ CommandButton::CommandButton(Form& form, std::string name, const std::string& ca
     attach(widget, bounds);
 }
 
-std::string CommandButton::caption() const { return button(widget())->text().toStdString(); }
+std::string CommandButton::caption() const {
+    return button(widget())->text().toStdString();
+}
 
 void CommandButton::setCaption(const std::string& caption) {
     button(widget())->setText(toQString(caption));
@@ -59,8 +63,12 @@ void CommandButton::setFaceColor(Color color) {
     widget()->setPalette(palette);
 }
 
-void CommandButton::setFont(const Font& font) { widget()->setFont(toQFont(font)); }
+void CommandButton::setFont(const Font& font) {
+    widget()->setFont(toQFont(font));
+}
 
-void CommandButton::click() { button(widget())->click(); }
+void CommandButton::click() {
+    button(widget())->click();
+}
 
 }  // namespace ui

@@ -10,7 +10,7 @@
 namespace ui {
 
 class CommandButton : public Control {
-public:
+  public:
     CommandButton(Form& form, std::string name, const std::string& caption, const Rect& bounds);
 
     std::string caption() const;
@@ -22,7 +22,7 @@ public:
     // A user's click, through the button itself.
     void click();
 
-private:
+  private:
     std::function<void()> m_click;
 };
 

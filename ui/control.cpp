@@ -14,7 +14,9 @@ Control::Control(Form& form, std::string name) : m_form(form), m_name(std::move(
     m_form.addControl(*this);
 }
 
-Control::~Control() { delete m_widget; }
+Control::~Control() {
+    delete m_widget;
+}
 
 void Control::attach(QWidget* widget, const Rect& bounds) {
     m_widget = widget;
@@ -28,9 +30,13 @@ void Control::setBounds(const Rect& bounds) {
     if (m_widget) m_widget->setGeometry(toPixels(m_bounds));
 }
 
-void Control::setLeft(double left) { setBounds({left, m_bounds.top, m_bounds.width, m_bounds.height}); }
+void Control::setLeft(double left) {
+    setBounds({left, m_bounds.top, m_bounds.width, m_bounds.height});
+}
 
-void Control::setTop(double top) { setBounds({m_bounds.left, top, m_bounds.width, m_bounds.height}); }
+void Control::setTop(double top) {
+    setBounds({m_bounds.left, top, m_bounds.width, m_bounds.height});
+}
 
 void Control::setWidth(double width) {
     setBounds({m_bounds.left, m_bounds.top, width, m_bounds.height});

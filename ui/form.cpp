@@ -20,28 +20,28 @@ namespace ui {
 namespace {
 
 class FormWindow : public QWidget {
-public:
+  public:
     explicit FormWindow(Form& form)
         : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
           m_form(form) {}
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override {
         event->accept();
         m_form.userClosed();
     }
 
-private:
+  private:
     Form& m_form;
 };
 
 class FormSurface : public QWidget {
-public:
+  public:
     FormSurface(Form& form, QWidget* parent) : QWidget(parent), m_form(form) {}
     QPixmap picture;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), toQColor(m_form.backColor()));
@@ -54,7 +54,7 @@ protected:
         }
     }
 
-private:
+  private:
     Form& m_form;
 };
 
@@ -63,7 +63,7 @@ private:
 QFont toQFont(const Font& font) {
     QFont qfont(toQString(font.face));
     qfont.setStyleHint(font.face.find("Courier") != std::string::npos ? QFont::TypeWriter
-                                                                       : QFont::SansSerif);
+                                                                      : QFont::SansSerif);
     // Points at 96 dots per inch, the same scale as the twips.
     qfont.setPixelSize(qRound(font.points * 96.0 / 72.0));
     qfont.setBold(font.bold);
@@ -96,9 +96,13 @@ Form::Form(Services& services, std::string name, std::string caption, int client
 }
 
 // The derived window's controls and timers are gone by now; they took their widgets along.
-Form::~Form() { delete m_widgets->window; }
+Form::~Form() {
+    delete m_widgets->window;
+}
 
-std::string Form::caption() const { return m_widgets->window->windowTitle().toStdString(); }
+std::string Form::caption() const {
+    return m_widgets->window->windowTitle().toStdString();
+}
 
 void Form::setCaption(const std::string& caption) {
     m_widgets->window->setWindowTitle(toQString(caption));
@@ -119,7 +123,9 @@ void Form::clearPicture() {
     repaint();
 }
 
-bool Form::hasPicture() const { return !m_widgets->surface->picture.isNull(); }
+bool Form::hasPicture() const {
+    return !m_widgets->surface->picture.isNull();
+}
 
 void Form::setIcon(const std::string& resource) {
     m_widgets->window->setWindowIcon(QIcon(toQString(resource)));
@@ -131,9 +137,13 @@ void Form::show() {
     m_widgets->window->activateWindow();
 }
 
-void Form::hide() { m_widgets->window->hide(); }
+void Form::hide() {
+    m_widgets->window->hide();
+}
 
-bool Form::isVisible() const { return m_widgets->window->isVisible(); }
+bool Form::isVisible() const {
+    return m_widgets->window->isVisible();
+}
 
 Control* Form::find(const std::string& name) const {
     auto it = m_controls.find(name);
@@ -161,9 +171,13 @@ void Form::userClosed() {
     if (m_discard) m_discard();
 }
 
-QWidget* Form::surface() const { return m_widgets->surface; }
+QWidget* Form::surface() const {
+    return m_widgets->surface;
+}
 
-QWidget* Form::window() const { return m_widgets->window; }
+QWidget* Form::window() const {
+    return m_widgets->window;
+}
 
 QMenuBar* Form::menuBar() {
     if (!m_widgets->menuBar) {
@@ -174,13 +188,21 @@ QMenuBar* Form::menuBar() {
     return m_widgets->menuBar;
 }
 
-void Form::addControl(Control& control) { m_controls[control.name()] = &control; }
+void Form::addControl(Control& control) {
+    m_controls[control.name()] = &control;
+}
 
-void Form::addTimer(Timer& timer) { m_timers.push_back(&timer); }
+void Form::addTimer(Timer& timer) {
+    m_timers.push_back(&timer);
+}
 
-void Form::addLine(Line& line) { m_lines.push_back(&line); }
+void Form::addLine(Line& line) {
+    m_lines.push_back(&line);
+}
 
-void Form::repaint() { m_widgets->surface->update(); }
+void Form::repaint() {
+    m_widgets->surface->update();
+}
 
 void destroyLater(std::unique_ptr<Form> form) {
     QMetaObject::invokeMethod(

@@ -12,22 +12,24 @@ namespace ui {
 namespace {
 
 class ClickLabel : public QLabel {
-public:
+  public:
     ClickLabel(QWidget* parent, std::function<void()> clicked)
         : QLabel(parent), m_clicked(std::move(clicked)) {}
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             m_clicked();
         QLabel::mouseReleaseEvent(event);
     }
 
-private:
+  private:
     std::function<void()> m_clicked;
 };
 
-QLabel* label(QWidget* widget) { return static_cast<QLabel*>(widget); }
+QLabel* label(QWidget* widget) {
+    return static_cast<QLabel*>(widget);
+}
 
 }  // namespace
 
@@ -42,9 +44,13 @@ Label::Label(Form& form, std::string name, const std::string& caption, const Rec
     attach(widget, bounds);
 }
 
-std::string Label::caption() const { return label(widget())->text().toStdString(); }
+std::string Label::caption() const {
+    return label(widget())->text().toStdString();
+}
 
-void Label::setCaption(const std::string& caption) { label(widget())->setText(toQString(caption)); }
+void Label::setCaption(const std::string& caption) {
+    label(widget())->setText(toQString(caption));
+}
 
 void Label::setForeColor(Color color) {
     QPalette palette = widget()->palette();
@@ -59,7 +65,9 @@ void Label::setBackColor(Color color) {
     widget()->setAutoFillBackground(true);
 }
 
-void Label::setFont(const Font& font) { widget()->setFont(toQFont(font)); }
+void Label::setFont(const Font& font) {
+    widget()->setFont(toQFont(font));
+}
 
 void Label::setCentered(bool centered) {
     label(widget())->setAlignment((centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);

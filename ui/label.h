@@ -10,7 +10,7 @@
 namespace ui {
 
 class Label : public Control {
-public:
+  public:
     Label(Form& form, std::string name, const std::string& caption, const Rect& bounds);
 
     std::string caption() const;
@@ -24,7 +24,7 @@ public:
     // A user's click on the label.
     void click();
 
-private:
+  private:
     std::function<void()> m_click;
 };
 

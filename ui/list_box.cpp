@@ -9,14 +9,16 @@
 namespace ui {
 namespace {
 
-QListWidget* list(QWidget* widget) { return static_cast<QListWidget*>(widget); }
+QListWidget* list(QWidget* widget) {
+    return static_cast<QListWidget*>(widget);
+}
 
 // Once an item is chosen the list always has one: a click or Ctrl+click only moves the choice.
 class ChoiceList : public QListWidget {
-public:
+  public:
     using QListWidget::QListWidget;
 
-protected:
+  protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override {
         const auto flags = QListWidget::selectionCommand(index, event);
@@ -37,9 +39,13 @@ ListBox::ListBox(Form& form, std::string name, const Rect& bounds)
     attach(widget, bounds);
 }
 
-void ListBox::addItem(const std::string& item) { list(widget())->addItem(toQString(item)); }
+void ListBox::addItem(const std::string& item) {
+    list(widget())->addItem(toQString(item));
+}
 
-int ListBox::count() const { return list(widget())->count(); }
+int ListBox::count() const {
+    return list(widget())->count();
+}
 
 std::string ListBox::text() const {
     const QList<QListWidgetItem*> selected = list(widget())->selectedItems();

@@ -36,8 +36,12 @@ void MenuItem::connect() {
     QObject::connect(m_action, &QAction::triggered, m_action, [this] { raise(m_handler); });
 }
 
-std::string MenuItem::caption() const { return m_action->text().toStdString(); }
+std::string MenuItem::caption() const {
+    return m_action->text().toStdString();
+}
 
-void MenuItem::trigger() { m_action->trigger(); }
+void MenuItem::trigger() {
+    m_action->trigger();
+}
 
 }  // namespace ui

@@ -27,9 +27,9 @@ Answer QtDialogs::message(const std::string& text, const std::string& title, But
 
 std::string QtDialogs::input(const std::string& prompt, const std::string& title) {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), toQString(title),
-                                               toQString(prompt), QLineEdit::Normal, QString(),
-                                               &ok);
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), toQString(title), toQString(prompt),
+                              QLineEdit::Normal, QString(), &ok);
     return ok ? text.toStdString() : std::string();
 }
 

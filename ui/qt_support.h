@@ -11,7 +11,9 @@
 
 namespace ui {
 
-inline int toPixels(double twips) { return qRound(twips / kTwipsPerPixel); }
+inline int toPixels(double twips) {
+    return qRound(twips / kTwipsPerPixel);
+}
 
 inline QRect toPixels(const Rect& r) {
     const int left = toPixels(r.left);
@@ -25,9 +27,13 @@ inline QColor toQColor(Color c) {
                   static_cast<int>((c >> 16) & 0xFF));
 }
 
-inline Color fromQColor(const QColor& c) { return rgb(c.red(), c.green(), c.blue()); }
+inline Color fromQColor(const QColor& c) {
+    return rgb(c.red(), c.green(), c.blue());
+}
 
-inline QString toQString(const std::string& s) { return QString::fromStdString(s); }
+inline QString toQString(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QFont toQFont(const Font& font);
 

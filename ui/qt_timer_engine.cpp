@@ -7,7 +7,7 @@ namespace ui {
 namespace {
 
 class QtTimerBackend : public TimerBackend {
-public:
+  public:
     explicit QtTimerBackend(std::function<void()> tick) {
         m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, [tick = std::move(tick)] { tick(); });
@@ -15,7 +15,7 @@ public:
     void start(int intervalMs) override { m_timer.start(intervalMs); }
     void stop() override { m_timer.stop(); }
 
-private:
+  private:
     QTimer m_timer;
 };
 

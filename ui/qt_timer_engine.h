@@ -6,7 +6,7 @@
 namespace ui {
 
 class QtTimerEngine : public TimerEngine {
-public:
+  public:
     std::unique_ptr<TimerBackend> create(std::function<void()> tick) override;
 };
 

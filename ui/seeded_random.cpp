@@ -23,12 +23,12 @@ std::uint64_t osSeed() {
 SeededRandom::SeededRandom(const Clock& clock) : SeededRandom(clock, osSeed()) {}
 
 SeededRandom::SeededRandom(const Clock& clock, std::uint64_t seed)
-    : m_clock(clock), m_state(mix(seed)) {}
+    : m_clock(&clock), m_state(mix(seed)) {}
 
 float SeededRandom::draw() {
     // Mixing the reading in keeps the sequence going: two draws within one clock reading
     // still differ, where restarting from the reading would repeat the same value.
-    m_state ^= mix(std::bit_cast<std::uint64_t>(m_clock.secondsOfDay()));
+    m_state ^= mix(std::bit_cast<std::uint64_t>(m_clock->secondsOfDay()));
     m_state += 0x9E3779B97F4A7C15ULL;
     return static_cast<float>(mix(m_state) >> 40) * 0x1p-24f;
 }

@@ -27,7 +27,9 @@ std::string SystemClock::weekdayName() const {
     return userLocale().dayName(QDate::currentDate().dayOfWeek()).toStdString();
 }
 
-long long SystemClock::dayNumber() const { return QDate::currentDate().toJulianDay(); }
+long long SystemClock::dayNumber() const {
+    return QDate::currentDate().toJulianDay();
+}
 
 double SystemClock::secondsOfDay() const {
     return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;

@@ -61,6 +61,8 @@ void TextBox::setBackColor(Color color) {
     widget()->setPalette(palette);
 }
 
-void TextBox::setFont(const Font& font) { widget()->setFont(toQFont(font)); }
+void TextBox::setFont(const Font& font) {
+    widget()->setFont(toQFont(font));
+}
 
 }  // namespace ui

@@ -9,7 +9,7 @@
 namespace ui {
 
 class TextBox : public Control {
-public:
+  public:
     TextBox(Form& form, std::string name, const Rect& bounds, bool multiLine = false);
 
     std::string text() const;
@@ -20,7 +20,7 @@ public:
     void setBackColor(Color color);
     void setFont(const Font& font);
 
-private:
+  private:
     bool m_multiLine;
 };
 

@@ -16,7 +16,9 @@ Timer::Timer(Form& form, std::string name, int intervalMs, bool enabled,
     setEnabled(enabled);
 }
 
-Timer::~Timer() { m_backend->stop(); }
+Timer::~Timer() {
+    m_backend->stop();
+}
 
 void Timer::setEnabled(bool enabled) {
     if (enabled == m_enabled) return;
@@ -36,6 +38,8 @@ void Timer::setInterval(int intervalMs) {
         m_backend->stop();
 }
 
-void Timer::tick() { dispatch(m_form.services(), m_running, m_handler); }
+void Timer::tick() {
+    dispatch(m_form.services(), m_running, m_handler);
+}
 
 }  // namespace ui

@@ -17,8 +17,12 @@ Int16 checked(double whole) {
     return static_cast<Int16>(whole);
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Length of the number at the start of text (sign, digits, fraction, exponent); 0 when none.
 std::size_t numberLength(std::string_view text) {
@@ -75,15 +79,25 @@ constexpr std::array<char16_t, 64> kUpperHalf = {
 
 }  // namespace
 
-Int16 roundToInt(double value) { return checked(std::nearbyint(value)); }
+Int16 roundToInt(double value) {
+    return checked(std::nearbyint(value));
+}
 
-Int16 floorToInt(double value) { return checked(std::floor(value)); }
+Int16 floorToInt(double value) {
+    return checked(std::floor(value));
+}
 
-Int16 add(Int16 a, int b) { return checked(static_cast<double>(a) + b); }
+Int16 add(Int16 a, int b) {
+    return checked(static_cast<double>(a) + b);
+}
 
-float toSingle(double value) { return static_cast<float>(value); }
+float toSingle(double value) {
+    return static_cast<float>(value);
+}
 
-std::string intToText(int value) { return std::to_string(value); }
+std::string intToText(int value) {
+    return std::to_string(value);
+}
 
 std::string singleToText(float value) {
     std::array<char, 32> buffer{};

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, checks the code layout and runs every test.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+"$root/scripts/setup.sh" clang-format
+
+cd "$root"
+git ls-files -z -- '*.h' '*.cpp' | xargs -0 -r clang-format --dry-run --Werror
+
+cd "$root/build"
+ctest --output-on-failure -j2

@@ -1,0 +1,148 @@
+// The main window itself: start-up, clock and weekday, the menu, the label clicks and
+// closing the window.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+#include <QtTest>
+
+#include "tests/support/main_window_bench.h"
+#include "ui/label.h"
+
+using testing::MainWindowBench;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void startUp() {
+        MainWindowBench bench;
+        app::MainWindow& w = bench.window();
+        QCOMPARE(w.caption(), std::string("Генератор случайных чисел. Pell"));
+        QCOMPARE(w.surface()->size(), QSize(746, 550));  // 11190 x 8250 twips
+        QVERIFY(!(w.window()->windowFlags() & Qt::WindowMinMaxButtonsHint));
+        QVERIFY(w.hasPicture());
+        QVERIFY(!w.window()->windowIcon().isNull());
+        // Before the first clock tick.
+        QCOMPARE(bench.text("Label6"), std::string("10:00:00"));
+        QCOMPARE(bench.text("Label7"), std::string("воскресенье"));
+        QCOMPARE(bench.text("Label1(0)"), std::string("         Числа"));
+        QCOMPARE(bench.text("Label1(9)"), std::string("         Символы"));
+        QCOMPARE(bench.text("Label1(5)"), std::string("Числа и символы"));
+        QCOMPARE(bench.text("Label2"), std::string("Двоичные числа"));
+        QCOMPARE(bench.text("Label3"), std::string("www.example.com"));
+        for (ui::Int16 value : {w.digitsPos, w.symbolsPos, w.mixedPos, w.binaryPos,
+                                w.digitsHistoryCount, w.symbolsHistoryCount, w.mixedHistoryCount,
+                                w.binaryHistoryCount, w.hiddenTriggerArmed, w.hiddenPollTicks})
+            QCOMPARE(value, ui::Int16(0));
+        QVERIFY(bench.timerOn("Timer4"));
+        QVERIFY(!bench.timerOn("Timer5"));
+    }
+
+    void menuBar() {
+        MainWindowBench bench;
+        QStringList bar, utilities;
+        for (QAction* action : bench.window().menuBar()->actions()) bar << action->text();
+        QCOMPARE(bar, (QStringList{"О программе", "Генератор случайных графиков", "Полезности",
+                                   "Выбрать Цвет", "Как пользоваться программой?"}));
+        auto* menu = bench.window().window()->findChild<QMenu*>("Полезности");
+        QVERIFY(menu);
+        for (QAction* action : menu->actions()) utilities << action->text();
+        QCOMPARE(utilities, (QStringList{"Открыть/Закрыть ваш CD-ROM", "Выключить компьютер",
+                                         "Перезагрузить компьютер"}));
+    }
+
+    void clockTicksEverySecond() {
+        MainWindowBench bench;
+        bench.advance(999);
+        QCOMPARE(bench.text("Label6"), std::string("10:00:00"));
+        bench.advance(1);
+        QCOMPARE(bench.text("Label6"), std::string("10:00:01"));
+        bench.advance(2000);
+        QCOMPARE(bench.text("Label6"), std::string("10:00:03"));
+    }
+
+    // 50 x r above 48 shows the address for 9999 ms; exactly 48 does not.
+    void contactAddressInTheClock_data() {
+        QTest::addColumn<float>("draw");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("exactly 48") << 0.96f << false;
+        QTest::newRow("just above 48") << 0.9602f << true;
+        QTest::newRow("top") << 0.99999994f << true;
+    }
+    void contactAddressInTheClock() {
+        QFETCH(float, draw);
+        QFETCH(bool, shown);
+        MainWindowBench bench;
+        bench.draws({draw});
+        bench.advance(1000);
+        if (!shown) {
+            QCOMPARE(bench.text("Label6"), std::string("10:00:01"));
+            return;
+        }
+        QCOMPARE(bench.text("Label6"), std::string("www.example.com"));
+        bench.advance(9998);
+        QCOMPARE(bench.text("Label6"), std::string("www.example.com"));
+        bench.advance(1);
+        QCOMPARE(bench.text("Label6"), std::string("10:00:10"));
+        bench.advance(1000);  // back to one second
+        QCOMPARE(bench.text("Label6"), std::string("10:00:11"));
+    }
+
+    // A program running past midnight shows the new day.
+    void weekdayFollowsTheDate() {
+        MainWindowBench bench(QDateTime(QDate(2026, 12, 13), QTime(23, 59, 58)));
+        QCOMPARE(bench.text("Label7"), std::string("воскресенье"));
+        bench.advance(2000);
+        QCOMPARE(bench.text("Label6"), std::string("00:00:00"));
+        QCOMPARE(bench.text("Label7"), std::string("понедельник"));
+    }
+
+    void instructions() {
+        MainWindowBench bench;
+        const std::string clock = bench.text("Label6");
+        bench.click("Command4");
+        bench.click("Инструкция");
+        QCOMPARE(bench.boxes().shown.size(), std::size_t(1));
+        const auto& box = bench.boxes().shown[0];
+        QCOMPARE(box.text, std::string("Откройте Readme и прочитайте написанное"));
+        QCOMPARE(box.title, std::string("Программа"));
+        QCOMPARE(box.buttons, ui::Buttons::Ok);
+        QCOMPARE(box.icon, ui::Icon::None);
+        QCOMPARE(bench.window().hiddenTriggerArmed, ui::Int16(0));
+        QCOMPARE(bench.text("Label6"), clock);
+    }
+
+    // Every menu item and both clock labels disarm the hidden trigger, and nothing else.
+    void clicksThatDisarm_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"программа(2)", "график(3)", "CD", "OFF", "OFF_on", "Цвет",
+                                 "Инструкция", "Label6", "Label7"})
+            QTest::newRow(name) << name;
+    }
+    void clicksThatDisarm() {
+        QFETCH(QString, name);
+        MainWindowBench bench;
+        bench.click("Command4");
+        QCOMPARE(bench.window().hiddenTriggerArmed, ui::Int16(1));
+        const std::string weekday = bench.text("Label7");
+        bench.click(name.toStdString());
+        QCOMPARE(bench.window().hiddenTriggerArmed, ui::Int16(0));
+        QCOMPARE(bench.text("Label7"), weekday);
+    }
+
+    void closingEndsTheProgram() {
+        MainWindowBench bench;
+        bench.choose("List2", " 3");
+        bench.click("Command1");
+        bench.window().window()->close();
+        QCOMPARE(bench.services.programEnd.calls, 1);
+        const std::string cell = bench.text("CH1");
+        bench.advance(5000);  // nothing ticks any more
+        QCOMPARE(bench.text("CH1"), cell);
+        QCOMPARE(bench.text("Label6"), std::string("10:00:00"));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

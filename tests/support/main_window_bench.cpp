@@ -1,0 +1,53 @@
+// The real main window on test services.
+#include "main_window_bench.h"
+
+#include <stdexcept>
+
+#include "ui/command_button.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/menu_item.h"
+#include "ui/text_box.h"
+
+namespace testing {
+
+MainWindowBench::MainWindowBench(QDateTime start)
+    : services(start),
+      m_window([this] { return std::make_unique<app::MainWindow>(services.services); }) {
+    m_window.show();
+}
+
+void MainWindowBench::click(const std::string& name) {
+    ui::Control* control = window().find(name);
+    if (auto* button = dynamic_cast<ui::CommandButton*>(control))
+        button->click();
+    else if (auto* label = dynamic_cast<ui::Label*>(control))
+        label->click();
+    else if (auto* item = dynamic_cast<ui::MenuItem*>(control))
+        item->trigger();
+    else
+        throw std::logic_error("nothing to click: " + name);
+}
+
+void MainWindowBench::choose(const std::string& list, const std::string& item) {
+    window().control<ui::ListBox>(list).choose(item);
+}
+
+std::string MainWindowBench::text(const std::string& name) {
+    ui::Control* control = window().find(name);
+    if (auto* box = dynamic_cast<ui::TextBox*>(control)) return box->text();
+    if (auto* label = dynamic_cast<ui::Label*>(control)) return label->caption();
+    throw std::logic_error("no text: " + name);
+}
+
+bool MainWindowBench::locked(const std::string& name) {
+    return window().control<ui::TextBox>(name).locked();
+}
+
+bool MainWindowBench::timerOn(const std::string& name) {
+    ui::Timer* timer = window().findTimer(name);
+    if (!timer) throw std::logic_error("no timer: " + name);
+    return timer->enabled();
+}
+
+}  // namespace testing

@@ -1,0 +1,83 @@
+// Test versions of every service.
+#include "test_services.h"
+
+#include <QLocale>
+
+namespace testing {
+
+std::string VirtualClock::timeText() const {
+    return now().time().toString(QStringLiteral("HH:mm:ss")).toStdString();
+}
+
+std::string VirtualClock::weekdayName() const {
+    return QLocale(QLocale::Russian).dayName(now().date().dayOfWeek()).toStdString();
+}
+
+long long VirtualClock::dayNumber() const {
+    return now().date().toJulianDay();
+}
+
+double VirtualClock::secondsOfDay() const {
+    return now().time().msecsSinceStartOfDay() / 1000.0;
+}
+
+void ScriptedRandom::useSeed(std::uint64_t seed, const ui::Clock& clock) {
+    m_seeded = ui::SeededRandom(clock, seed);
+    m_fallback.reset();
+}
+
+float ScriptedRandom::draw() {
+    ++m_drawn;
+    if (!m_queue.empty()) {
+        const float value = m_queue.front();
+        m_queue.pop_front();
+        return value;
+    }
+    return m_fallback ? *m_fallback : m_seeded.draw();
+}
+
+void ScriptedDialogs::typeInput(std::string text, long long holdMs) {
+    m_replies.push_back({ui::Answer::Ok, holdMs, std::move(text), std::nullopt});
+}
+
+void ScriptedDialogs::pickColor(std::optional<ui::Color> color, long long holdMs) {
+    m_replies.push_back({ui::Answer::Ok, holdMs, {}, color});
+}
+
+std::optional<ScriptedDialogs::Reply> ScriptedDialogs::take() {
+    if (m_replies.empty()) {
+        ++unexpected;
+        return std::nullopt;
+    }
+    Reply reply = m_replies.front();
+    m_replies.pop_front();
+    // The box stays open while other timers tick behind it.
+    if (reply.holdMs > 0) m_time.advance(reply.holdMs);
+    return reply;
+}
+
+ui::Answer ScriptedDialogs::message(const std::string& text, const std::string& title,
+                                    ui::Buttons buttons, ui::Icon icon) {
+    shown.push_back({"message", text, title, buttons, icon, m_time.now()});
+    if (buttons == ui::Buttons::Ok) {
+        // An OK box needs no script unless the test keeps it open.
+        if (!m_replies.empty() && m_replies.front().answer == ui::Answer::Ok) take();
+        return ui::Answer::Ok;
+    }
+    const auto reply = take();
+    return reply ? reply->answer : ui::Answer::No;
+}
+
+std::string ScriptedDialogs::input(const std::string& prompt, const std::string& title) {
+    shown.push_back({"input", prompt, title, ui::Buttons::Ok, ui::Icon::None, m_time.now()});
+    const auto reply = take();
+    return reply ? reply->text : std::string();
+}
+
+void ScriptedDialogs::chooseColor(ui::Color& held) {
+    shown.push_back({"color", "", "", ui::Buttons::Ok, ui::Icon::None, m_time.now()});
+    const auto reply = take();
+    if (reply && reply->color) held = *reply->color;
+}
+
+}  // namespace testing

@@ -1,0 +1,121 @@
+// Test versions of every service: virtual clock, scripted draws, scripted boxes and a
+// recorded program end, bundled with the virtual time they share.
+#pragma once
+
+#include <QDateTime>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/virtual_time.h"
+#include "ui/seeded_random.h"
+#include "ui/services.h"
+
+namespace testing {
+
+class VirtualClock : public ui::Clock {
+  public:
+    VirtualClock(const VirtualTime& time, QDateTime start) : m_time(time), m_start(start) {}
+
+    QDateTime now() const { return m_start.addMSecs(m_time.now()); }
+    std::string timeText() const override;
+    std::string weekdayName() const override;
+    long long dayNumber() const override;
+    double secondsOfDay() const override;
+
+  private:
+    const VirtualTime& m_time;
+    QDateTime m_start;
+};
+
+// Scripted values first; then a constant, or a fixed-seed generator for statistics.
+class ScriptedRandom : public ui::Random {
+  public:
+    explicit ScriptedRandom(const ui::Clock& clock) : m_seeded(clock, 1) {}
+
+    void push(std::initializer_list<float> values) { m_queue.insert(m_queue.end(), values); }
+    void setFallback(float value) { m_fallback = value; }
+    void useSeed(std::uint64_t seed, const ui::Clock& clock);
+    std::size_t pending() const { return m_queue.size(); }
+    long long drawn() const { return m_drawn; }
+
+    float draw() override;
+
+  private:
+    std::deque<float> m_queue;
+    std::optional<float> m_fallback = 0.0f;
+    ui::SeededRandom m_seeded;
+    long long m_drawn = 0;
+};
+
+struct ShownBox {
+    std::string kind;  // "message", "input" or "color"
+    std::string text;
+    std::string title;
+    ui::Buttons buttons = ui::Buttons::Ok;
+    ui::Icon icon = ui::Icon::None;
+    long long at = 0;
+};
+
+// Answers boxes from a queue; a reply may keep its box open while virtual time passes.
+class ScriptedDialogs : public ui::Dialogs {
+  public:
+    explicit ScriptedDialogs(VirtualTime& time) : m_time(time) {}
+
+    void answer(ui::Answer answer, long long holdMs = 0) { m_replies.push_back({answer, holdMs}); }
+    void typeInput(std::string text, long long holdMs = 0);
+    // nullopt cancels the colour dialog.
+    void pickColor(std::optional<ui::Color> color, long long holdMs = 0);
+
+    std::vector<ShownBox> shown;
+    int unexpected = 0;
+    std::size_t pending() const { return m_replies.size(); }
+
+    ui::Answer message(const std::string& text, const std::string& title, ui::Buttons buttons,
+                       ui::Icon icon) override;
+    std::string input(const std::string& prompt, const std::string& title) override;
+    void chooseColor(ui::Color& held) override;
+
+  private:
+    struct Reply {
+        ui::Answer answer = ui::Answer::Ok;
+        long long holdMs = 0;
+        std::string text;
+        std::optional<ui::Color> color;
+    };
+    std::optional<Reply> take();
+
+    VirtualTime& m_time;
+    std::deque<Reply> m_replies;
+};
+
+class RecordedEnd : public ui::ProgramEnd {
+  public:
+    explicit RecordedEnd(VirtualTime& time) : m_time(time) {}
+    void end() override {
+        ++calls;
+        m_ended = true;
+        m_time.stopAll();
+    }
+    bool ended() const override { return m_ended; }
+    int calls = 0;
+
+  private:
+    VirtualTime& m_time;
+    bool m_ended = false;
+};
+
+struct TestServices {
+    explicit TestServices(QDateTime start = QDateTime(QDate(2026, 12, 13), QTime(10, 0, 0)))
+        : clock(time, start), random(clock), dialogs(time), programEnd(time) {}
+
+    VirtualTime time;
+    VirtualClock clock;
+    ScriptedRandom random;
+    ScriptedDialogs dialogs;
+    RecordedEnd programEnd;
+    ui::Services services{time, clock, random, dialogs, programEnd};
+};
+
+}  // namespace testing

@@ -1,0 +1,60 @@
+// Virtual time for tests.
+#include "virtual_time.h"
+
+#include <algorithm>
+
+namespace testing {
+
+class VirtualTimerBackend : public ui::TimerBackend {
+  public:
+    VirtualTimerBackend(VirtualTime& time, std::function<void()> tick) : m_time(time) {
+        m_entry.tick = std::move(tick);
+        m_time.m_entries.push_back(&m_entry);
+    }
+    ~VirtualTimerBackend() override { std::erase(m_time.m_entries, &m_entry); }
+
+    void start(int intervalMs) override {
+        m_entry.active = true;
+        m_entry.interval = intervalMs;
+        m_entry.due = m_time.m_now + intervalMs;
+        m_entry.order = m_time.m_order++;
+    }
+    void stop() override { m_entry.active = false; }
+
+  private:
+    VirtualTime& m_time;
+    VirtualTime::Entry m_entry;
+};
+
+std::unique_ptr<ui::TimerBackend> VirtualTime::create(std::function<void()> tick) {
+    return std::make_unique<VirtualTimerBackend>(*this, std::move(tick));
+}
+
+VirtualTime::Entry* VirtualTime::next(long long until) {
+    Entry* best = nullptr;
+    for (Entry* entry : m_entries) {
+        if (!entry->active || entry->due > until) continue;
+        if (!best || entry->due < best->due ||
+            (entry->due == best->due && entry->order < best->order))
+            best = entry;
+    }
+    return best;
+}
+
+void VirtualTime::advance(long long ms) {
+    const long long until = m_now + ms;
+    while (Entry* entry = next(until)) {
+        m_now = entry->due;
+        entry->due += entry->interval;
+        // A copy: the handler may stop or even destroy its own timer.
+        auto tick = entry->tick;
+        tick();
+    }
+    m_now = std::max(m_now, until);
+}
+
+void VirtualTime::stopAll() {
+    for (Entry* entry : m_entries) entry->active = false;
+}
+
+}  // namespace testing
