@@ -4,8 +4,11 @@
 
 #include <functional>
 
+#include "generators/binary_generator.h"
 #include "generators/digits_generator.h"
+#include "generators/mixed_generator.h"
 #include "generators/panel.h"
+#include "generators/symbols_generator.h"
 #include "ui/form.h"
 #include "ui/label.h"
 #include "ui/line.h"
@@ -53,6 +56,9 @@ class MainWindow : public ui::Form {
     generators::Panel m_mixed;
     generators::Panel m_binary;
     generators::DigitsGenerator m_digitsGenerator;
+    generators::SymbolsGenerator m_symbolsGenerator;
+    generators::MixedGenerator m_mixedGenerator;
+    generators::BinaryGenerator m_binaryGenerator;
 
     ui::MenuItem программа;
     ui::MenuItem график;

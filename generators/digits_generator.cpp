@@ -20,25 +20,17 @@ std::string DigitsGenerator::drawDigit() {
 
 // Only this half of the flicker pair switches the settle poll on.
 void DigitsGenerator::CH_Timer() {
-    m_panel.writeCurrentCell(drawDigit());
-    CH.setEnabled(false);
-    chw.setEnabled(true);
+    m_panel.flicker(drawDigit(), CH, chw);
     CC.setEnabled(true);
 }
 
 void DigitsGenerator::chw_Timer() {
-    m_panel.writeCurrentCell(drawDigit());
-    CH.setEnabled(true);
-    chw.setEnabled(false);
+    m_panel.flicker(drawDigit(), chw, CH);
 }
 
 void DigitsGenerator::CC_Timer() {
-    const bool settled = m_panel.settles();
-    if (settled && m_panel.position() >= 0 && m_panel.position() <= 13) {
-        settleDigitCell(m_panel.position() + 1);
-        CC.setEnabled(false);
-        m_panel.advance();
-    }
+    // Settles up to the fourteenth cell; the fifteenth comes with it, below.
+    const bool settled = m_panel.pollSettle(CC, 13, [this](int k) { settleDigitCell(k); });
     const int length = ui::textToInt(m_panel.countList().text());
     if (length == m_panel.position()) {
         CH.setEnabled(false);

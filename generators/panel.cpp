@@ -204,8 +204,20 @@ void Panel::writeCurrentCell(const std::string& text) {
     if (m_position >= 0 && m_position < kCells) cell(m_position + 1).setText(text);
 }
 
-bool Panel::settles() {
-    return ui::toSingle(9.0 * draw()) > 8;
+void Panel::flicker(const std::string& text, ui::Timer& self, ui::Timer& other) {
+    writeCurrentCell(text);
+    self.setEnabled(false);
+    other.setEnabled(true);
+}
+
+bool Panel::pollSettle(ui::Timer& poll, int lastPosition, const std::function<void(int)>& settle) {
+    const bool settled = ui::toSingle(9.0 * draw()) > 8;
+    if (settled && m_position >= 0 && m_position <= lastPosition) {
+        settle(m_position + 1);
+        poll.setEnabled(false);
+        advance();
+    }
+    return settled;
 }
 
 }  // namespace generators

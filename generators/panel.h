@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,12 +71,20 @@ class Panel {
 
     ui::Int16 position() const { return m_position; }
     void advance() { m_position = ui::add(m_position, 1); }
+    // The count list's number, read again on every tick of a run; 0 when none is chosen.
+    double chosenLength() const { return ui::numericPrefix(m_countList.text()); }
     // Writes into the current cell while the position is 0 ... 14.
     void writeCurrentCell(const std::string& text);
 
+    // One tick of a flicker pair: a fresh character in the current cell, then the pair
+    // hands over from this half to the other.
+    void flicker(const std::string& text, ui::Timer& self, ui::Timer& other);
+    // A settle poll's draw, about one tick in nine settling. A settling tick with the
+    // position at most lastPosition gives the current cell its final character, switches
+    // the poll off until the next flicker and moves on. Returns whether the draw settled.
+    bool pollSettle(ui::Timer& poll, int lastPosition, const std::function<void(int)>& settle);
+
     float draw() { return m_form.services().draw(); }
-    // A settle poll's draw: about one tick in nine settles.
-    bool settles();
 
   private:
     void checkLength(double length);
