@@ -2,7 +2,7 @@
 #include <QtTest>
 #include <array>
 
-#include "tests/support/main_window_bench.h"
+#include "tests/support/generator_steps.h"
 
 using testing::MainWindowBench;
 
@@ -11,34 +11,19 @@ namespace {
 const std::array<const char*, 15> kCells = {"CH1",  "CH2",  "CH3",  "Ch4",  "ch5",
                                             "ch6",  "ch7",  "ch8",  "ch9",  "ch10",
                                             "ch11", "ch12", "ch13", "ch14", "ch15"};
+using testing::kSettle;
 
 // The draw that gives digit d: round(9 r) = d.
 float digit(int d) {
     return d / 9.0f;
 }
-constexpr float kSettle = 0.99f;  // 9 r above 8
-constexpr float kStay = 0.0f;     // also the bench's draw when nothing is scripted: "0"
 
 std::string cells(MainWindowBench& bench) {
-    std::string text;
-    for (const char* cell : kCells) text += bench.text(cell);
-    return text;
+    return testing::cellsText(bench, "ch");
 }
 
-// Lets time pass up to the flicker tick that switches the settle poll on, then scripts
-// that poll's first tick to settle the current cell with the given draws (the final
-// digit, and for the fifteenth cell the one after it).
 void settleNext(MainWindowBench& bench, std::initializer_list<float> draws) {
-    for (int ms = 0; !bench.timerOn("CC"); ++ms) {
-        if (ms > 1000) QFAIL("the settle poll never started");
-        bench.advance(1);
-    }
-    const long long now = bench.services.time.now();
-    // The clock's own draw comes first when it ticks inside the poll's interval.
-    if ((now / 1000 + 1) * 1000 <= now + 12) bench.draws({kStay});
-    bench.draws({kSettle});
-    bench.draws(draws);
-    bench.advance(12);
+    QVERIFY(testing::settleNext(bench, "CC", draws));
 }
 
 void generate(MainWindowBench& bench, const std::string& length) {

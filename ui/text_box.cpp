@@ -33,8 +33,12 @@ std::string TextBox::text() const {
 void TextBox::setText(const std::string& text) {
     if (m_multiLine)
         static_cast<QPlainTextEdit*>(widget())->setPlainText(toQString(text));
-    else
-        static_cast<QLineEdit*>(widget())->setText(toQString(text));
+    else {
+        auto* edit = static_cast<QLineEdit*>(widget());
+        edit->setText(toQString(text));
+        // A text wider than the box shows its beginning.
+        edit->setCursorPosition(0);
+    }
 }
 
 bool TextBox::locked() const {

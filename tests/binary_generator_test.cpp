@@ -1,0 +1,159 @@
+// The binary panel: flicker between "0" and "1", both halves of the pair switching the
+// poll on, and a stop at any length not above the position.
+#include <QtTest>
+
+#include "tests/support/generator_steps.h"
+
+using testing::MainWindowBench;
+
+namespace {
+
+constexpr float kOne = 0.9f;
+constexpr float kZero = 0.1f;
+
+std::string cells(MainWindowBench& bench) {
+    return testing::cellsText(bench, "odin");
+}
+
+void settleNext(MainWindowBench& bench, std::initializer_list<float> draws) {
+    QVERIFY(testing::settleNext(bench, "od3", draws));
+}
+
+void generate(MainWindowBench& bench, const std::string& length) {
+    bench.choose("List4", length);
+    bench.click("Command8");
+}
+
+bool chainOn(MainWindowBench& bench) {
+    return bench.timerOn("OD") || bench.timerOn("OD1") || bench.timerOn("od3");
+}
+
+}  // namespace
+
+class BinaryGeneratorTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // r is rounded to even: exactly 0.5 gives "0".
+    void digitDraw_data() {
+        QTest::addColumn<float>("draw");
+        QTest::addColumn<QString>("bit");
+        QTest::newRow("zero") << 0.0f << "0";
+        QTest::newRow("half") << 0.5f << "0";
+        QTest::newRow("just above half") << 0.50000006f << "1";
+        QTest::newRow("top") << 0.99999994f << "1";
+    }
+    void digitDraw() {
+        QFETCH(float, draw);
+        QFETCH(QString, bit);
+        MainWindowBench bench;
+        generate(bench, " 1");
+        bench.draws({draw});
+        bench.advance(100);  // flicker
+        QCOMPARE(QString::fromStdString(bench.text("odin1")), bit);
+        bench.draws({testing::kSettle, draw});
+        bench.advance(12);  // settle
+        bench.advance(1000);
+        QCOMPARE(QString::fromStdString(bench.text("Text22")), bit);
+    }
+
+    // Every flicker tick, from either half, switches the settle poll back on.
+    void bothHalvesStartThePoll() {
+        MainWindowBench bench;
+        generate(bench, " 3");
+        settleNext(bench, {kOne});
+        QVERIFY(!bench.timerOn("od3") && bench.timerOn("OD1"));
+        bench.advance(88);  // the OD1 tick
+        QVERIFY(bench.timerOn("od3") && bench.timerOn("OD") && !bench.timerOn("OD1"));
+        QCOMPARE(bench.text("odin2"), std::string("0"));
+    }
+
+    void runsOfSeveralLengths_data() {
+        QTest::addColumn<int>("length");
+        for (int n : {1, 7, 15}) QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    void runsOfSeveralLengths() {
+        QFETCH(int, length);
+        MainWindowBench bench;
+        generate(bench, " " + std::to_string(length));
+        std::string expected;
+        for (int k = 0; k < length; ++k) {
+            settleNext(bench, {k % 3 ? kZero : kOne});
+            expected += k % 3 ? "0" : "1";
+        }
+        QVERIFY(!chainOn(bench));
+        QCOMPARE(bench.window().binaryPos, ui::Int16(length));
+        bench.advance(1000);
+        QCOMPARE(bench.text("Text22"), expected);
+    }
+
+    void lengthChangedMidRun() {
+        for (const char* chosen : {" 2", " 3"}) {
+            // At or below the position: the next poll stops the run, and the flickering
+            // cell's digit is filed with the settled ones.
+            MainWindowBench bench;
+            generate(bench, " 5");
+            for (int k = 0; k < 3; ++k) settleNext(bench, {kOne});
+            bench.choose("List4", chosen);
+            bench.advance(88);
+            QVERIFY(chainOn(bench));
+            bench.advance(12);
+            QVERIFY(!chainOn(bench));
+            bench.advance(1000);
+            QCOMPARE(bench.text("Text22"), std::string("1110"));
+        }
+        {  // larger: on to the new length
+            MainWindowBench bench;
+            generate(bench, " 2");
+            settleNext(bench, {kOne});
+            bench.choose("List4", " 4");
+            for (int k = 1; k < 4; ++k) settleNext(bench, {kOne});
+            bench.advance(1000);
+            QCOMPARE(bench.text("Text22"), std::string("1111"));
+        }
+    }
+
+    void clearResultAndGenerateDuringARun() {
+        MainWindowBench bench;
+        generate(bench, " 3");
+        settleNext(bench, {kOne});
+        bench.click("Command7");
+        QCOMPARE(cells(bench), std::string());
+        settleNext(bench, {kOne});
+        settleNext(bench, {kOne});
+        bench.advance(1000);
+        QCOMPARE(bench.text("Text22"), std::string("11"));
+
+        generate(bench, " 2");
+        settleNext(bench, {kOne});
+        bench.advance(30);
+        QVERIFY(bench.timerOn("OD1"));
+        generate(bench, " 2");  // both halves on until the pair's next tick
+        QVERIFY(bench.timerOn("OD") && bench.timerOn("OD1"));
+        QCOMPARE(cells(bench), std::string());
+        settleNext(bench, {kZero});
+        settleNext(bench, {kZero});
+        bench.advance(1000);
+        QCOMPARE(bench.text("Text23"), std::string("00"));
+    }
+
+    void historyRules() {
+        MainWindowBench bench;
+        bench.window().binaryHistoryCount = 7;
+        bench.boxes().answer(ui::Answer::No);
+        generate(bench, " 1");
+        settleNext(bench, {kOne});
+        bench.advance(1000);
+        QCOMPARE(bench.text("Text22"), std::string());
+        QCOMPARE(bench.window().binaryHistoryCount, ui::Int16(7));
+
+        generate(bench, " 1");  // answered by the unscripted "No"
+        settleNext(bench, {kOne});
+        bench.click("Command9");  // cleared before filing: the result goes to slot 1
+        bench.advance(1000);
+        QCOMPARE(bench.text("Text22"), std::string("1"));
+    }
+};
+
+QTEST_MAIN(BinaryGeneratorTest)
+#include "binary_generator_test.moc"

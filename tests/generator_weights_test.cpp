@@ -1,0 +1,117 @@
+// The weights of the characters the panels file, over many runs from a fixed seed.
+#include <QtTest>
+#include <map>
+
+#include "tests/support/generator_steps.h"
+
+using testing::MainWindowBench;
+
+namespace {
+
+// Runs the panel undisturbed the given number of times with length 15 and hands every
+// finished result to collect.
+template <class Collect>
+void runMany(MainWindowBench& bench, const char* list, const char* generate, const char* filing,
+             const char* clearHistory, const char* cellPrefix, int runs, Collect collect) {
+    bench.services.random.useSeed(2026, bench.services.clock);
+    bench.choose(list, " 15");
+    for (int run = 0; run < runs; ++run) {
+        bench.click(generate);
+        for (int ms = 0; !bench.timerOn(filing); ms += 20) {
+            if (ms > 600000) QFAIL("the run never ended");
+            bench.advance(20);
+        }
+        collect(testing::cellsText(bench, cellPrefix));
+        bench.advance(1000);
+        bench.click(clearHistory);
+    }
+}
+
+// Splits a UTF-8 text into its characters.
+QStringList characters(const std::string& text) {
+    QStringList list;
+    for (QChar c : QString::fromStdString(text)) list << QString(c);
+    return list;
+}
+
+}  // namespace
+
+class GeneratorWeightsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // И and ж (codes 200 and 230) at half the weight of the others; the seventh letter
+    // never ж.
+    void symbolsPanel() {
+        MainWindowBench bench;
+        std::map<QString, int> counts;
+        int total = 0;
+        runMany(bench, "List1", "Command5", "SYMV4", "Command12", "sym", 400,
+                [&](const std::string& text) {
+                    const QStringList letters = characters(text);
+                    QCOMPARE(letters.size(), 15);
+                    QVERIFY(letters[6] != "ж");
+                    for (int k = 0; k < 15; ++k) {
+                        if (k == 6) continue;  // the seventh has its own rule
+                        ++counts[letters[k]];
+                        ++total;
+                    }
+                });
+        QCOMPARE(int(counts.size()), 31);
+        QCOMPARE(counts.begin()->first, QString("И"));
+        QCOMPARE(counts.rbegin()->first, QString("ж"));
+        const double middle = (total - counts["И"] - counts["ж"]) / 29.0;
+        // Expected 0.5 each; the ends together give over 370 letters, so ±0.12 is more than
+        // three standard deviations of their mean.
+        const double ends = (counts["И"] + counts["ж"]) / 2.0 / middle;
+        QVERIFY2(std::abs(ends - 0.5) < 0.12, qPrintable(QString::number(ends)));
+        for (const auto& [letter, count] : counts) {
+            if (letter == "И" || letter == "ж") continue;
+            QVERIFY2(std::abs(count / middle - 1) < 0.35, qPrintable(letter));
+        }
+    }
+
+    // A letter three times in four; among the digits, 0 and 9 at half weight.
+    void mixedPanel() {
+        MainWindowBench bench;
+        int letters = 0, total = 0;
+        std::map<QString, int> digits;
+        runMany(bench, "List3", "Command6", "Timer3", "Command2", "CS", 400,
+                [&](const std::string& text) {
+                    for (const QString& c : characters(text)) {
+                        ++total;
+                        if (c[0].isDigit())
+                            ++digits[c];
+                        else if (c >= "И" && c <= "ж")
+                            ++letters;
+                        else
+                            QFAIL(qPrintable("unexpected " + c));
+                    }
+                });
+        QCOMPARE(total, 6000);
+        // 0.75 with a standard deviation of 0.0056.
+        QVERIFY(std::abs(double(letters) / total - 0.75) < 0.02);
+        const int digitTotal = total - letters;
+        const double ends = (digits["0"] + digits["9"]) / double(digitTotal);
+        QVERIFY2(std::abs(ends - 1.0 / 9) < 0.03, qPrintable(QString::number(ends)));
+    }
+
+    void binaryPanel() {
+        MainWindowBench bench;
+        int ones = 0, total = 0;
+        runMany(bench, "List4", "Command8", "od4", "Command9", "odin", 200,
+                [&](const std::string& text) {
+                    QCOMPARE(text.size(), std::size_t(15));
+                    for (char c : text) {
+                        QVERIFY(c == '0' || c == '1');
+                        ones += c == '1';
+                        ++total;
+                    }
+                });
+        // One half, with a standard deviation of 0.009.
+        QVERIFY(std::abs(double(ones) / total - 0.5) < 0.04);
+    }
+};
+
+QTEST_MAIN(GeneratorWeightsTest)
+#include "generator_weights_test.moc"
