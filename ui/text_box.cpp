@@ -31,14 +31,14 @@ std::string TextBox::text() const {
 }
 
 void TextBox::setText(const std::string& text) {
-    if (m_multiLine)
+    if (m_multiLine) {
         static_cast<QPlainTextEdit*>(widget())->setPlainText(toQString(text));
-    else {
-        auto* edit = static_cast<QLineEdit*>(widget());
-        edit->setText(toQString(text));
-        // A text wider than the box shows its beginning.
-        edit->setCursorPosition(0);
+        return;
     }
+    auto* edit = static_cast<QLineEdit*>(widget());
+    edit->setText(toQString(text));
+    // A text wider than the box shows its beginning.
+    edit->setCursorPosition(0);
 }
 
 bool TextBox::locked() const {
