@@ -1,6 +1,8 @@
 // The main window.
 #include "main_window.h"
 
+#include "utilities/color_chooser.h"
+
 namespace app {
 namespace {
 
@@ -36,14 +38,17 @@ MainWindow::MainWindow(ui::Services& services)
       m_mixedGenerator(*this, m_mixed),
       m_binaryGenerator(*this, m_binary),
       программа(*this, "программа(2)", "О программе", disarming([] {})),
-      график(*this, "график(3)", "Генератор случайных графиков", disarming([] {})),
+      график(*this, "график(3)", "Генератор случайных графиков",
+             disarming([this] { m_graph.open(); })),
       Полезности(*this, "Полезности", "Полезности"),
       CD(Полезности, "CD", "Открыть/Закрыть ваш CD-ROM", disarming([] {})),
       OFF(Полезности, "OFF", "Выключить компьютер", disarming([] {})),
       OFF_on(Полезности, "OFF_on", "Перезагрузить компьютер", disarming([] {})),
-      Цвет(*this, "Цвет", "Выбрать Цвет", disarming([] {})),
+      Цвет(*this, "Цвет", "Выбрать Цвет", disarming([this] { Цвет_Click(); })),
       Инструкция(*this, "Инструкция", "Как пользоваться программой?",
-                 disarming([this] { Инструкция_Click(); })) {
+                 disarming([this] { Инструкция_Click(); })),
+      CommonDialog1(*this, "CommonDialog1"),
+      m_graph(services) {
     setIcon(":/assets/icon.png");
     setPicture(":/assets/background.jpg");
 
@@ -118,6 +123,13 @@ void MainWindow::Timer4_Timer() {
 
 void MainWindow::showContactAddress() {
     Label6.setCaption(kContactAddress);
+}
+
+// Once cleared, the background picture stays away for the rest of the run.
+void MainWindow::Цвет_Click() {
+    if (!utilities::confirmColorChange(CommonDialog1)) return;
+    clearPicture();
+    setBackColor(CommonDialog1.color());
 }
 
 void MainWindow::Инструкция_Click() {

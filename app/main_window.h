@@ -9,6 +9,8 @@
 #include "generators/mixed_generator.h"
 #include "generators/panel.h"
 #include "generators/symbols_generator.h"
+#include "graph/graph_opener.h"
+#include "ui/color_dialog.h"
 #include "ui/form.h"
 #include "ui/label.h"
 #include "ui/line.h"
@@ -23,6 +25,8 @@ inline const std::string kContactAddress = "www.example.com";
 class MainWindow : public ui::Form {
   public:
     explicit MainWindow(ui::Services& services);
+
+    graph::GraphOpener& graph() { return m_graph; }
 
     void load() override;
     void unload() override;
@@ -40,6 +44,7 @@ class MainWindow : public ui::Form {
     void wirePanel(generators::Panel& panel);
     void Timer4_Timer();
     void showContactAddress();
+    void Цвет_Click();
     void Инструкция_Click();
 
     ui::Label Label6;
@@ -68,6 +73,9 @@ class MainWindow : public ui::Form {
     ui::MenuItem OFF_on;
     ui::MenuItem Цвет;
     ui::MenuItem Инструкция;
+    ui::ColorDialog CommonDialog1;
+
+    graph::GraphOpener m_graph;
 
     long long m_weekdayShown = 0;
 };

@@ -28,6 +28,10 @@ class FormWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override {
+        if (!m_form.closable()) {
+            event->ignore();
+            return;
+        }
         event->accept();
         m_form.userClosed();
     }
@@ -158,6 +162,11 @@ Timer* Form::findTimer(const std::string& name) const {
 
 void Form::stopTimers() {
     for (Timer* timer : m_timers) timer->setEnabled(false);
+}
+
+void Form::setClosable(bool closable) {
+    m_closable = closable;
+    m_widgets->window->setWindowFlag(Qt::WindowCloseButtonHint, closable);
 }
 
 void Form::userClosed() {

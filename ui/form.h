@@ -60,6 +60,10 @@ class Form {
     // Stops every timer of the window, for good: used when it is discarded.
     void stopTimers();
 
+    // A window without a close box, such as a splash, is only shown and hidden.
+    void setClosable(bool closable);
+    bool closable() const { return m_closable; }
+
     // The close box: unload, then whatever owns the window discards it.
     void setDiscardHandler(std::function<void()> discard) { m_discard = std::move(discard); }
     void userClosed();
@@ -86,6 +90,7 @@ class Form {
     std::vector<Line*> m_lines;
     std::function<void()> m_discard;
     bool m_closing = false;
+    bool m_closable = true;
 };
 
 // Destroys a discarded window once the event that closed it has returned.

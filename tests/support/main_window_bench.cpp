@@ -1,6 +1,8 @@
 // The real main window on test services.
 #include "main_window_bench.h"
 
+#include <QCoreApplication>
+#include <QWidget>
 #include <stdexcept>
 
 #include "ui/command_button.h"
@@ -17,8 +19,8 @@ MainWindowBench::MainWindowBench(QDateTime start)
     m_window.show();
 }
 
-void MainWindowBench::click(const std::string& name) {
-    ui::Control* control = window().find(name);
+void MainWindowBench::click(ui::Form& form, const std::string& name) {
+    ui::Control* control = form.find(name);
     if (auto* button = dynamic_cast<ui::CommandButton*>(control))
         button->click();
     else if (auto* label = dynamic_cast<ui::Label*>(control))
@@ -33,8 +35,8 @@ void MainWindowBench::choose(const std::string& list, const std::string& item) {
     window().control<ui::ListBox>(list).choose(item);
 }
 
-std::string MainWindowBench::text(const std::string& name) {
-    ui::Control* control = window().find(name);
+std::string MainWindowBench::text(ui::Form& form, const std::string& name) {
+    ui::Control* control = form.find(name);
     if (auto* box = dynamic_cast<ui::TextBox*>(control)) return box->text();
     if (auto* label = dynamic_cast<ui::Label*>(control)) return label->caption();
     throw std::logic_error("no text: " + name);
@@ -44,10 +46,15 @@ bool MainWindowBench::locked(const std::string& name) {
     return window().control<ui::TextBox>(name).locked();
 }
 
-bool MainWindowBench::timerOn(const std::string& name) {
-    ui::Timer* timer = window().findTimer(name);
+bool MainWindowBench::timerOn(ui::Form& form, const std::string& name) {
+    ui::Timer* timer = form.findTimer(name);
     if (!timer) throw std::logic_error("no timer: " + name);
     return timer->enabled();
+}
+
+void MainWindowBench::closeWindow(ui::Form& form) {
+    form.window()->close();
+    QCoreApplication::sendPostedEvents();
 }
 
 }  // namespace testing

@@ -15,13 +15,19 @@ class MainWindowBench {
 
     app::MainWindow& window() { return m_window.get(); }
 
-    // A click on a button or label, or a choice of a menu item, by its name.
-    void click(const std::string& name);
+    // A click on a button or label, or a choice of a menu item, by its name; in the main
+    // window unless another is given.
+    void click(const std::string& name) { click(window(), name); }
+    void click(ui::Form& form, const std::string& name);
     void choose(const std::string& list, const std::string& item);
     // A text box's text or a label's caption.
-    std::string text(const std::string& name);
+    std::string text(const std::string& name) { return text(window(), name); }
+    std::string text(ui::Form& form, const std::string& name);
     bool locked(const std::string& name);
-    bool timerOn(const std::string& name);
+    bool timerOn(const std::string& name) { return timerOn(window(), name); }
+    bool timerOn(ui::Form& form, const std::string& name);
+    // The close box of a window other than the main one; the window is gone afterwards.
+    void closeWindow(ui::Form& form);
 
     void advance(long long ms) { services.time.advance(ms); }
     void draws(std::initializer_list<float> values) { services.random.push(values); }

@@ -1,0 +1,244 @@
+// The graph window.
+#include "graph_window.h"
+
+#include "ui/values.h"
+#include "utilities/color_chooser.h"
+
+namespace graph {
+namespace {
+
+constexpr ui::Color kBlack = 0x00000000;
+constexpr ui::Color kWhite = 0x00FFFFFF;
+constexpr ui::Color kRed = 0x000000FF;
+constexpr ui::Color kBlue = 0x00FF0000;
+constexpr ui::Color kYellow = 0x0000FFFF;
+constexpr ui::Color kPurple = 0x00C000C0;
+constexpr ui::Color kOrange = 0x000080FF;
+constexpr ui::Color kGreen = 0x0000FF00;
+
+struct PointSpec {
+    const char* option;
+    ui::Color color;
+    double left;
+    double top;
+    const char* caption;
+    const char* captionLabel;
+    const char* xLabel;
+    const char* yLabel;
+    double rowTop;
+};
+
+// Row order of the coordinates panel.
+constexpr std::array<PointSpec, kPoints> kPointSpecs = {{
+    {"Option2", 0x00FFFFFF, 840, 480, "Белая точка:", "Label42", "Label49", "Label50", 1560},
+    {"Option5", 0x00000000, 840, 600, "Чёрная точка:", "Label43", "Label51", "Label52", 2160},
+    {"Option6", 0x000000FF, 840, 720, "Красная точка:", "Label44", "Label53", "Label54", 2760},
+    {"Option3", 0x00FFFF00, 840, 960, "Голубая точка", "Label45", "Label55", "Label56", 3360},
+    {"Option4", 0x00FF00FF, 840, 840, "Розовая точка", "Label46", "Label57", "Label58", 3960},
+    {"Option1", 0x0000C000, 840, 1080, "Зелёная точка:", "Label47", "Label59", "Label60", 4440},
+    {"Option7", 0x00FF0000, 840, 1200, "Синяя точка", "Label48", "Label61", "Label62", 5040},
+}};
+enum { kWhitePoint, kBlackPoint, kRedPoint, kCyanPoint, kPinkPoint, kGreenPoint, kBluePoint };
+
+// Which point each placement timer places: blue first, white last.
+constexpr std::array<int, kPoints> kChain = {kBluePoint,  kGreenPoint, kCyanPoint, kPinkPoint,
+                                             kBlackPoint, kRedPoint,   kWhitePoint};
+
+struct SegmentSpec {
+    const char* name;
+    int from;
+    int to;
+};
+// In the order the drawing step shows them.
+constexpr std::array<SegmentSpec, 6> kSegmentSpecs = {{
+    {"Line80", kWhitePoint, kBlackPoint},
+    {"Line75", kRedPoint, kCyanPoint},
+    {"Line77", kCyanPoint, kPinkPoint},
+    {"Line79", kBlackPoint, kRedPoint},
+    {"Line81", kGreenPoint, kBluePoint},
+    {"Line78", kGreenPoint, kPinkPoint},
+}};
+
+// Names of the number labels under the plot (1 ... 20) and beside it (1 ... 16).
+constexpr std::array<const char*, 20> kBottomNumbers = {
+    "Label18", "Label19", "Label20", "Label25", "Label24", "Label23", "Label22",
+    "Label21", "Label26", "Label27", "Label28", "Label29", "Label31", "Label32",
+    "Label33", "Label34", "Label35", "Label36", "Label37", "Label38"};
+constexpr std::array<const char*, 16> kLeftNumbers = {
+    "Label6",  "Label5", "Label11", "Label12", "Label10", "Label7", "Label15", "Label14",
+    "Label13", "Label8", "Label16", "Label9",  "Label4",  "Label3", "Label2",  "Label1"};
+
+}  // namespace
+
+GraphWindow::GraphWindow(ui::Services& services)
+    : ui::Form(services, "Form2", "Генератор случайных графиков. Pell", 9480, 6150),
+      Line1(*this, "Line1", 840, 360, 840, 4200, kBlack),
+      Line2(*this, "Line2", 840, 4200, 5520, 4200, kBlack),
+      Label40(*this, "Label40", "y", {720, 0, 255, 375}),
+      Label39(*this, "Label39", "X", {5520, 4080, 255, 375}),
+      Label41(*this, "Label41", "Программные координаты:", {5880, 840, 3600, 615}),
+      Label63(*this, "Label63", "Сумма всех координат (X); (Y)", {0, 4920, 3975, 255}),
+      Label64(*this, "Label64", "X", {0, 5160, 375, 495}),
+      Label65(*this, "Label65", "NO", {360, 5280, 2655, 375}),
+      Label66(*this, "Label66", "Y", {3120, 5160, 375, 495}),
+      Label67(*this, "Label67", "NO", {3480, 5280, 2295, 375}),
+      Label30(*this, "Label30", "www.example.org", {120, 5640, 5535, 435}),
+      Command2(*this, "Command2", "Удалить результат", {5880, 0, 2055, 855}),
+      Command1(*this, "Command1", "Генерировать", {7920, 0, 1575, 855}),
+      Command3(*this, "Command3", "C", {240, 4320, 135, 195}),
+      Цвет(*this, "Цвет", "Настройка цвета", [this] { Цвет_Click(); }),
+      CommonDialog1(*this, "CommonDialog1") {
+    setBackColor(kGreen);
+
+    // The grid: every 120 twips; every second vertical line runs on below the axis as a
+    // tick, and most horizontal lines every 240 start at the window's left edge.
+    for (int x = 960, n = 1; x <= 5520; x += 120, ++n) {
+        const double bottom = (x - 1080) % 240 == 0 ? 4440 : 4200;
+        m_grid.push_back(std::make_unique<ui::Line>(*this, "GridV" + std::to_string(n), x, 360, x,
+                                                    bottom, kBlack));
+    }
+    for (int y = 480, n = 1; y <= 4080; y += 120, ++n) {
+        const bool fromEdge = (y - 480) % 240 == 0 && y <= 3840 && y != 1440;
+        m_grid.push_back(std::make_unique<ui::Line>(*this, "GridH" + std::to_string(n),
+                                                    fromEdge ? 0 : 840, y, 5520, y, kBlack));
+    }
+
+    for (int n = 1; n <= 20; ++n) {
+        const double left = n < 10 ? 840 + 240 * (n - 1) : 720 + 240 * (n - 1);
+        m_numbers.push_back(std::make_unique<ui::Label>(
+            *this, kBottomNumbers[n - 1], std::to_string(n), ui::Rect{left, 4560, 255, 255}));
+    }
+    for (int n = 1; n <= 16; ++n)
+        m_numbers.push_back(std::make_unique<ui::Label>(*this, kLeftNumbers[n - 1],
+                                                        std::to_string(n),
+                                                        ui::Rect{120, 4080.0 - 240 * n, 255, 255}));
+    m_numbers.push_back(
+        std::make_unique<ui::Label>(*this, "Label17", "0", ui::Rect{600, 4080, 255, 255}));
+
+    for (ui::Label* axis : {&Label40, &Label39}) axis->setFont({12, true});
+    Label41.setForeColor(kYellow);
+    Label41.setFont({13.5, true});
+
+    for (int i = 0; i < kPoints; ++i) {
+        const PointSpec& spec = kPointSpecs[i];
+        Point& point = m_points[i];
+        point.option = std::make_unique<ui::OptionButton>(
+            *this, spec.option, ui::Rect{spec.left, spec.top, 135, 135}, spec.color);
+        point.option->setVisible(false);
+        point.caption = std::make_unique<ui::Label>(*this, spec.captionLabel, spec.caption,
+                                                    ui::Rect{5880, spec.rowTop, 960, 450});
+        point.caption->setForeColor(kWhite);
+        point.caption->setFont({9.75, true, "Courier New"});
+        point.x = std::make_unique<ui::Label>(*this, spec.xLabel, "",
+                                              ui::Rect{6840, spec.rowTop, 1215, 375});
+        point.y = std::make_unique<ui::Label>(*this, spec.yLabel, "",
+                                              ui::Rect{8160, spec.rowTop, 1215, 375});
+        for (ui::Label* value : {point.x.get(), point.y.get()}) {
+            value->setForeColor(kPurple);
+            value->setFont({12});
+        }
+        if (i > 0)
+            m_separators.push_back(
+                std::make_unique<ui::Line>(*this, "Separator" + std::to_string(i), 5880,
+                                           spec.rowTop - 60, 9480, spec.rowTop - 60, kBlue));
+    }
+
+    for (const SegmentSpec& spec : kSegmentSpecs) {
+        auto line = std::make_unique<ui::Line>(*this, spec.name, 0, 0, 0, 0, kRed);
+        line->setPenWidth(2);  // over the black grid
+        line->setVisible(false);
+        m_segments.push_back({std::move(line), spec.from, spec.to});
+    }
+
+    for (ui::Label* sign : {&Label64, &Label66}) sign->setFont({18, true});
+    for (ui::Label* sum : {&Label65, &Label67}) sum->setFont({12});
+    Label30.setFont({15.75, true});
+
+    for (ui::CommandButton* button : {&Command2, &Command1}) {
+        button->setFaceColor(kOrange);
+        button->setFont({9.75});
+    }
+    Command1.onClick([this] { Command1_Click(); });
+    Command2.onClick([this] { Command2_Click(); });
+    Command3.setVisible(false);
+
+    for (int step = 1; step <= kPoints; ++step) {
+        m_timers[step - 1] = std::make_unique<ui::Timer>(
+            *this, "Timer" + std::to_string(step), 6, false,
+            [this, step] { step == kPoints ? Timer7_Timer() : placementTick(step); });
+    }
+}
+
+float GraphWindow::randomX() {
+    return ui::toSingle(840 + 4560.0 * services().draw());
+}
+
+float GraphWindow::randomY() {
+    return ui::toSingle(360 + 3720.0 * services().draw());
+}
+
+// The white point is shown where it stands; it moves only on the last tick.
+void GraphWindow::Command1_Click() {
+    m_points[kWhitePoint].option->setVisible(true);
+    m_timers[0]->setEnabled(true);
+}
+
+void GraphWindow::placementTick(int step) {
+    ui::OptionButton& point = *m_points[kChain[step - 1]].option;
+    point.setVisible(true);
+    point.setLeft(randomX());
+    point.setTop(randomY());
+    m_timers[step - 1]->setEnabled(false);
+    m_timers[step]->setEnabled(true);
+}
+
+void GraphWindow::Timer7_Timer() {
+    ui::OptionButton& white = *m_points[kWhitePoint].option;
+    white.setLeft(ui::roundToInt(randomX()));
+    white.setTop(ui::roundToInt(randomY()));
+    m_timers[kPoints - 1]->setEnabled(false);
+    drawGraph();
+}
+
+// Segment ends and texts use the positions read back from the points.
+void GraphWindow::drawGraph() {
+    for (Segment& segment : m_segments) segment.line->setVisible(true);
+    for (Segment& segment : m_segments) {
+        const ui::OptionButton& from = *m_points[segment.from].option;
+        const ui::OptionButton& to = *m_points[segment.to].option;
+        segment.line->setEnds(from.left(), from.top(), to.left(), to.top());
+    }
+    float sumX = 0;
+    float sumY = 0;
+    for (Point& point : m_points) {
+        const auto x = static_cast<float>(point.option->left());
+        const auto y = static_cast<float>(point.option->top());
+        point.x->setCaption(ui::singleToText(x));
+        point.y->setCaption(ui::singleToText(y));
+        sumX = ui::toSingle(sumX + x);
+        sumY = ui::toSingle(sumY + y);
+    }
+    Label67.setCaption(ui::singleToText(sumY));
+    Label65.setCaption(ui::singleToText(sumX));
+}
+
+void GraphWindow::Command2_Click() {
+    if (services().message("Вы действительно хотите удалить текущий результат?", "Генератор",
+                           ui::Buttons::YesNo, ui::Icon::None) != ui::Answer::Yes)
+        return;
+    for (Point& point : m_points) {
+        point.x->setCaption("");
+        point.y->setCaption("");
+    }
+    for (Segment& segment : m_segments) segment.line->setVisible(false);
+    for (Point& point : m_points) point.option->setVisible(false);
+    Label65.setCaption("");
+    Label67.setCaption("");
+    services().message("Результаты удалены", "Генератор", ui::Buttons::Ok, ui::Icon::Information);
+}
+
+void GraphWindow::Цвет_Click() {
+    if (utilities::confirmColorChange(CommonDialog1)) setBackColor(CommonDialog1.color());
+}
+
+}  // namespace graph
