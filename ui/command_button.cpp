@@ -41,7 +41,6 @@ CommandButton::CommandButton(Form& form, std::string name, const std::string& ca
                              const Rect& bounds)
     : Control(form, std::move(name)) {
     auto* widget = new WrappingButton(toQString(caption), form.surface());
-    widget->setFont(toQFont(Font{}));
     widget->setAccessibleName(toQString(caption));
     QObject::connect(widget, &QPushButton::clicked, widget, [this] { raise(m_click); });
     attach(widget, bounds);
@@ -57,14 +56,8 @@ void CommandButton::setCaption(const std::string& caption) {
 }
 
 void CommandButton::setFaceColor(Color color) {
-    QPalette palette = widget()->palette();
-    palette.setColor(QPalette::Button, toQColor(color));
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    widget()->setPalette(palette);
-}
-
-void CommandButton::setFont(const Font& font) {
-    widget()->setFont(toQFont(font));
+    setColor(widget(), QPalette::Button, color);
+    setColor(widget(), QPalette::ButtonText, rgb(0, 0, 0));
 }
 
 void CommandButton::click() {

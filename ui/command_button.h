@@ -16,7 +16,6 @@ class CommandButton : public Control {
     std::string caption() const;
     void setCaption(const std::string& caption);
     void setFaceColor(Color color);
-    void setFont(const Font& font);
 
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }
     // A user's click, through the button itself.

@@ -21,6 +21,7 @@ Control::~Control() {
 void Control::attach(QWidget* widget, const Rect& bounds) {
     m_widget = widget;
     m_widget->setObjectName(toQString(m_name));
+    m_widget->setFont(toQFont(Font{}));
     setBounds(bounds);
 }
 
@@ -49,6 +50,10 @@ void Control::setHeight(double height) {
 void Control::setVisible(bool visible) {
     m_visible = visible;
     if (m_widget) m_widget->setHidden(!visible);
+}
+
+void Control::setFont(const Font& font) {
+    if (m_widget) m_widget->setFont(toQFont(font));
 }
 
 void Control::raise(const std::function<void()>& handler) {

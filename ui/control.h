@@ -37,6 +37,7 @@ class Control {
 
     bool visible() const { return m_visible; }
     virtual void setVisible(bool visible);
+    void setFont(const Font& font);
 
     QWidget* widget() const { return m_widget; }
 

@@ -40,7 +40,6 @@ Label::Label(Form& form, std::string name, const std::string& caption, const Rec
     widget->setTextFormat(Qt::PlainText);
     widget->setWordWrap(true);
     widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    widget->setFont(toQFont(Font{}));
     attach(widget, bounds);
 }
 
@@ -53,20 +52,12 @@ void Label::setCaption(const std::string& caption) {
 }
 
 void Label::setForeColor(Color color) {
-    QPalette palette = widget()->palette();
-    palette.setColor(QPalette::WindowText, toQColor(color));
-    widget()->setPalette(palette);
+    setColor(widget(), QPalette::WindowText, color);
 }
 
 void Label::setBackColor(Color color) {
-    QPalette palette = widget()->palette();
-    palette.setColor(QPalette::Window, toQColor(color));
-    widget()->setPalette(palette);
+    setColor(widget(), QPalette::Window, color);
     widget()->setAutoFillBackground(true);
-}
-
-void Label::setFont(const Font& font) {
-    widget()->setFont(toQFont(font));
 }
 
 void Label::setCentered(bool centered) {

@@ -17,7 +17,6 @@ class Label : public Control {
     void setCaption(const std::string& caption);
     void setForeColor(Color color);
     void setBackColor(Color color);
-    void setFont(const Font& font);
     void setCentered(bool centered);
 
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }

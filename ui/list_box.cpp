@@ -35,7 +35,6 @@ ListBox::ListBox(Form& form, std::string name, const Rect& bounds)
     widget->setSelectionMode(QAbstractItemView::SingleSelection);
     widget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    widget->setFont(toQFont(Font{}));
     attach(widget, bounds);
 }
 

@@ -3,8 +3,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 
 #include "geometry.h"
 #include "services.h"
@@ -36,5 +38,11 @@ inline QString toQString(const std::string& s) {
 }
 
 QFont toQFont(const Font& font);
+
+inline void setColor(QWidget* widget, QPalette::ColorRole role, Color color) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, toQColor(color));
+    widget->setPalette(palette);
+}
 
 }  // namespace ui

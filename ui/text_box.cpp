@@ -21,7 +21,6 @@ TextBox::TextBox(Form& form, std::string name, const Rect& bounds, bool multiLin
         edit->setTextMargins(0, 0, 0, 0);
         widget = edit;
     }
-    widget->setFont(toQFont(Font{}));
     attach(widget, bounds);
 }
 
@@ -54,19 +53,11 @@ void TextBox::setLocked(bool locked) {
 }
 
 void TextBox::setForeColor(Color color) {
-    QPalette palette = widget()->palette();
-    palette.setColor(QPalette::Text, toQColor(color));
-    widget()->setPalette(palette);
+    setColor(widget(), QPalette::Text, color);
 }
 
 void TextBox::setBackColor(Color color) {
-    QPalette palette = widget()->palette();
-    palette.setColor(QPalette::Base, toQColor(color));
-    widget()->setPalette(palette);
-}
-
-void TextBox::setFont(const Font& font) {
-    widget()->setFont(toQFont(font));
+    setColor(widget(), QPalette::Base, color);
 }
 
 }  // namespace ui

@@ -18,7 +18,6 @@ class TextBox : public Control {
     void setLocked(bool locked);
     void setForeColor(Color color);
     void setBackColor(Color color);
-    void setFont(const Font& font);
 
   private:
     bool m_multiLine;
