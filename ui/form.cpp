@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -62,7 +63,14 @@ class FormSurface : public QWidget {
     Form& m_form;
 };
 
+QPointer<QWidget> lastShown;
+
 }  // namespace
+
+QWidget* dialogParent() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return lastShown && lastShown->isVisible() ? lastShown.data() : nullptr;
+}
 
 QFont toQFont(const Font& font) {
     QFont qfont(toQString(font.face));
@@ -138,6 +146,7 @@ void Form::setIcon(const std::string& resource) {
 void Form::show() {
     m_widgets->window->show();
     m_widgets->window->raise();
+    lastShown = m_widgets->window;
     m_widgets->window->activateWindow();
 }
 

@@ -1,7 +1,6 @@
 // Qt's own modal boxes. Their nested event loops keep every timer ticking behind them.
 #include "qt_dialogs.h"
 
-#include <QApplication>
 #include <QColorDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -17,8 +16,7 @@ Answer QtDialogs::message(const std::string& text, const std::string& title, But
                                                                 : QMessageBox::NoIcon;
     const QMessageBox::StandardButtons qbuttons =
         buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
-    QMessageBox box(qicon, toQString(title), toQString(text), qbuttons,
-                    QApplication::activeWindow());
+    QMessageBox box(qicon, toQString(title), toQString(text), qbuttons, dialogParent());
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     const int chosen = box.exec();
     if (buttons == Buttons::Ok) return Answer::Ok;
@@ -27,14 +25,13 @@ Answer QtDialogs::message(const std::string& text, const std::string& title, But
 
 std::string QtDialogs::input(const std::string& prompt, const std::string& title) {
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(QApplication::activeWindow(), toQString(title), toQString(prompt),
-                              QLineEdit::Normal, QString(), &ok);
+    const QString text = QInputDialog::getText(dialogParent(), toQString(title), toQString(prompt),
+                                               QLineEdit::Normal, QString(), &ok);
     return ok ? text.toStdString() : std::string();
 }
 
 void QtDialogs::chooseColor(Color& held) {
-    const QColor chosen = QColorDialog::getColor(toQColor(held), QApplication::activeWindow());
+    const QColor chosen = QColorDialog::getColor(toQColor(held), dialogParent());
     if (chosen.isValid()) held = fromQColor(chosen);
 }
 
