@@ -15,7 +15,7 @@ DigitsGenerator::DigitsGenerator(ui::Form& form, Panel& panel)
 }
 
 std::string DigitsGenerator::drawDigit() {
-    return ui::intToText(ui::roundToInt(ui::toSingle(9.0 * m_panel.draw())));
+    return ui::intToText(ui::roundToInt(9.0 * m_panel.draw()));
 }
 
 // Only this half of the flicker pair switches the settle poll on.

@@ -16,7 +16,7 @@ MixedGenerator::MixedGenerator(ui::Form& form, Panel& panel)
 // 2 r rounded to even gives 2 for r from 0.75 on: a digit one time in four.
 void MixedGenerator::Timer1_Timer() {
     const double length = m_panel.chosenLength();
-    if (ui::roundToInt(ui::toSingle(2.0 * m_panel.draw())) == 2) {
+    if (ui::roundToInt(2.0 * m_panel.draw()) == 2) {
         Timer1.setEnabled(false);
         Timer2.setEnabled(true);
     } else if (placesAt(length)) {
@@ -36,13 +36,13 @@ void MixedGenerator::Timer2_Timer() {
 }
 
 void MixedGenerator::placeMixedLetter(int k) {
-    const int code = 200 + ui::roundToInt(ui::toSingle(30.0 * m_panel.draw()));
+    const int code = 200 + ui::roundToInt(30.0 * m_panel.draw());
     m_panel.cell(k).setText(ui::letterFromCode(code));
     m_panel.advance();
 }
 
 void MixedGenerator::placeMixedDigit(int k) {
-    m_panel.cell(k).setText(ui::intToText(ui::roundToInt(ui::toSingle(9.0 * m_panel.draw()))));
+    m_panel.cell(k).setText(ui::intToText(ui::roundToInt(9.0 * m_panel.draw())));
     m_panel.advance();
 }
 

@@ -14,17 +14,19 @@ SymbolsGenerator::SymbolsGenerator(ui::Form& form, Panel& panel)
     m_panel.setStartTimer(SYMV1);
 }
 
-// A flicker letter may be one that never stays: И ... щ.
+// И ... щ: a flicker letter may be one that never stays.
+std::string SymbolsGenerator::flickerLetter() {
+    return ui::letterFromCode(200 + ui::floorToInt(50.0 * m_panel.draw()));
+}
+
 void SymbolsGenerator::SYMV1_Timer() {
-    m_panel.flicker(ui::letterFromCode(200 + ui::floorToInt(ui::toSingle(50.0 * m_panel.draw()))),
-                    SYMV1, SYMV2);
+    m_panel.flicker(flickerLetter(), SYMV1, SYMV2);
     SYMV3.setEnabled(true);
     stopTest();
 }
 
 void SymbolsGenerator::SYMV2_Timer() {
-    m_panel.flicker(ui::letterFromCode(200 + ui::floorToInt(ui::toSingle(50.0 * m_panel.draw()))),
-                    SYMV2, SYMV1);
+    m_panel.flicker(flickerLetter(), SYMV2, SYMV1);
     stopTest();
 }
 
@@ -35,7 +37,7 @@ void SymbolsGenerator::SYMV3_Timer() {
 
 // Final letters are И ... ж; the seventh is rounded down, so it is never ж.
 void SymbolsGenerator::settleSymbolCell(int k) {
-    const float scaled = ui::toSingle(30.0 * m_panel.draw());
+    const double scaled = 30.0 * m_panel.draw();
     const int code = 200 + (k == 7 ? ui::floorToInt(scaled) : ui::roundToInt(scaled));
     m_panel.cell(k).setText(ui::letterFromCode(code));
 }

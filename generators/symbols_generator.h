@@ -17,6 +17,7 @@ class SymbolsGenerator {
     void SYMV2_Timer();
     void SYMV3_Timer();
     void settleSymbolCell(int k);
+    std::string flickerLetter();
     void stopTest();
 
     Panel& m_panel;

@@ -56,7 +56,8 @@ class SymbolsGeneratorTest : public QObject {
         QTest::addColumn<QString>("filed");
         QTest::newRow("lowest") << 0.0f << "ИИИИИИИ";
         QTest::newRow("tie 7.5 goes to 8") << 0.25f << "РРРРРРП";
-        QTest::newRow("tie 1.5 goes to 2") << 0.05f << "ККККККЙК";
+        QTest::newRow("tie 22.5 goes to 22") << 0.75f << "ЮЮЮЮЮЮЮ";
+        QTest::newRow("1.5 and a little") << 0.05f << "ККККККЙК";
         QTest::newRow("highest") << 0.99999994f << "жжжжжже";
     }
     void finalLetterRules() {
