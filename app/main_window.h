@@ -23,7 +23,7 @@ namespace app {
 inline const std::string kContactAddress = "www.example.com";
 
 class MainWindow : public ui::Form {
-  public:
+public:
     explicit MainWindow(ui::Services& services);
 
     graph::GraphOpener& graph() { return m_graph; }
@@ -38,7 +38,7 @@ class MainWindow : public ui::Form {
     ui::Int16 hiddenTriggerArmed = 0;
     ui::Int16 hiddenPollTicks = 0;
 
-  private:
+private:
     // Every click handler of the window disarms the hidden trigger after its own work.
     std::function<void()> disarming(std::function<void()> handler);
     void wirePanel(generators::Panel& panel);

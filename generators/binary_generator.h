@@ -9,10 +9,10 @@
 namespace generators {
 
 class BinaryGenerator {
-  public:
+public:
     BinaryGenerator(ui::Form& form, Panel& panel);
 
-  private:
+private:
     void OD_Timer();
     void OD1_Timer();
     void od3_Timer();

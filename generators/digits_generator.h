@@ -9,10 +9,10 @@
 namespace generators {
 
 class DigitsGenerator {
-  public:
+public:
     DigitsGenerator(ui::Form& form, Panel& panel);
 
-  private:
+private:
     void CH_Timer();
     void chw_Timer();
     void CC_Timer();

@@ -8,10 +8,10 @@
 namespace generators {
 
 class MixedGenerator {
-  public:
+public:
     MixedGenerator(ui::Form& form, Panel& panel);
 
-  private:
+private:
     void Timer1_Timer();
     void Timer2_Timer();
     void placeMixedLetter(int k);

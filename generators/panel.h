@@ -48,7 +48,7 @@ struct PanelSpec {
 };
 
 class Panel {
-  public:
+public:
     // position and historyCount are the main window's integers for this panel.
     Panel(ui::Form& form, const PanelSpec& spec, ui::Int16& position, ui::Int16& historyCount);
 
@@ -86,7 +86,7 @@ class Panel {
 
     float draw() { return m_form.services().draw(); }
 
-  private:
+private:
     void checkLength(double length);
     void askMemoryFull();
 

@@ -9,10 +9,10 @@
 namespace generators {
 
 class SymbolsGenerator {
-  public:
+public:
     SymbolsGenerator(ui::Form& form, Panel& panel);
 
-  private:
+private:
     void SYMV1_Timer();
     void SYMV2_Timer();
     void SYMV3_Timer();

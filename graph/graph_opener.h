@@ -9,7 +9,7 @@
 namespace graph {
 
 class GraphOpener {
-  public:
+public:
     explicit GraphOpener(ui::Services& services);
 
     // Shows the splash, or tells the user that a graph generator is already open.
@@ -18,7 +18,7 @@ class GraphOpener {
     ui::FormInstance<GraphWindow>& graphWindow() { return m_graphWindow; }
     ui::FormInstance<WaitSplash>& splash() { return m_splash; }
 
-  private:
+private:
     ui::Services& m_services;
     ui::FormInstance<GraphWindow> m_graphWindow;
     ui::FormInstance<WaitSplash> m_splash;

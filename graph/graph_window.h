@@ -21,14 +21,14 @@ namespace graph {
 inline constexpr int kPoints = 7;
 
 class GraphWindow : public ui::Form {
-  public:
+public:
     explicit GraphWindow(ui::Services& services);
 
     // The caption of the hidden Command3: "C" when created, "ок" once the splash has ticked.
     std::string openMarker() const { return Command3.caption(); }
     void markOpen() { Command3.setCaption("ок"); }
 
-  private:
+private:
     struct Point {
         std::unique_ptr<ui::OptionButton> option;
         std::unique_ptr<ui::Label> caption;

@@ -13,7 +13,7 @@
 namespace graph {
 
 class WaitSplash : public ui::Form {
-  public:
+public:
     WaitSplash(ui::Services& services, ui::FormInstance<GraphWindow>& graphWindow);
 
     void load() override { splashTicks = 0; }
@@ -22,7 +22,7 @@ class WaitSplash : public ui::Form {
 
     ui::Int16 splashTicks = 0;
 
-  private:
+private:
     void Timer1_Timer();
 
     ui::FormInstance<GraphWindow>& m_graphWindow;

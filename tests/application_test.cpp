@@ -9,7 +9,7 @@
 class ApplicationTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void qtBoxesSpeakRussian() {
         QMessageBox box(QMessageBox::NoIcon, "Программа", "Вопрос",
                         QMessageBox::Yes | QMessageBox::No);

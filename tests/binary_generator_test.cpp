@@ -33,7 +33,7 @@ bool chainOn(MainWindowBench& bench) {
 class BinaryGeneratorTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     // r is rounded to even: exactly 0.5 gives "0".
     void digitDraw_data() {
         QTest::addColumn<float>("draw");

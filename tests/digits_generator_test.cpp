@@ -36,7 +36,7 @@ void generate(MainWindowBench& bench, const std::string& length) {
 class DigitsGeneratorTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     // Length 1: one flicker, one settle, the stop, and a second later the history.
     void oneDigitFromClickToHistory() {
         MainWindowBench bench;

@@ -39,7 +39,7 @@ QStringList characters(const std::string& text) {
 class GeneratorWeightsTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     // И and ж (codes 200 and 230) at half the weight of the others; the seventh letter
     // never ж.
     void symbolsPanel() {

@@ -60,7 +60,7 @@ void checkCreationState(MainWindowBench& bench, graph::GraphWindow& w) {
 class GraphTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     // "Wait" blinks off on odd ticks; the marker is set from the first tick; the graph
     // window comes at the ninth, when the splash hides.
     void firstOpening() {

@@ -14,7 +14,7 @@ using testing::MainWindowBench;
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void startUp() {
         MainWindowBench bench;
         app::MainWindow& w = bench.window();
@@ -74,7 +74,7 @@ class MainWindowTest : public QObject {
         QFETCH(float, draw);
         QFETCH(bool, shown);
         MainWindowBench bench;
-        bench.draws({draw});
+        bench.services.random.pushFor("Form1.Timer4", {draw});
         bench.advance(1000);
         if (!shown) {
             QCOMPARE(bench.text("Label6"), std::string("10:00:01"));

@@ -33,7 +33,7 @@ bool pairOn(MainWindowBench& bench) {
 class MixedGeneratorTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void oneLetter() {
         MainWindowBench bench;
         bench.draws({kLetterChoice, 0.25f});

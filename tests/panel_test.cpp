@@ -47,7 +47,7 @@ const char* kMemoryFull = "Память программы заполнена.В
 class PanelTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void layout_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRectF>("bounds");

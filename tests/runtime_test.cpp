@@ -15,7 +15,7 @@
 namespace {
 
 class ProbeForm : public ui::Form {
-  public:
+public:
     explicit ProbeForm(ui::Services& services)
         : ui::Form(services, "Probe", "Проба", 3000, 2000),
           label(*this, "Label1", "начало", {120, 240, 1000, 300}),
@@ -48,7 +48,7 @@ class RuntimeTest : public QObject {
     std::unique_ptr<testing::TestServices> s;
     std::unique_ptr<ProbeForm> form;
 
-  private slots:
+private slots:
     void init() {
         s = std::make_unique<testing::TestServices>();
         form = std::make_unique<ProbeForm>(s->services);

@@ -30,7 +30,7 @@ bool chainOn(MainWindowBench& bench) {
 class SymbolsGeneratorTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void oneLetterFromClickToHistory() {
         MainWindowBench bench;
         generate(bench, " 1");

@@ -29,7 +29,7 @@ constexpr int kTypeMismatch = 13;
 class ValuesTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void roundsToEvenAndOverflows_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<int>("expected");

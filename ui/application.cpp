@@ -16,7 +16,7 @@ namespace ui {
 namespace {
 
 class QtProgramEnd : public ProgramEnd {
-  public:
+public:
     void end() override {
         if (m_ended) return;
         m_ended = true;
@@ -26,7 +26,7 @@ class QtProgramEnd : public ProgramEnd {
     }
     bool ended() const override { return m_ended; }
 
-  private:
+private:
     bool m_ended = false;
 };
 

@@ -8,14 +8,14 @@
 namespace ui {
 
 class Application {
-  public:
+public:
     Application(int& argc, char** argv);
     ~Application();
 
     Services& services();
     int exec();
 
-  private:
+private:
     struct Parts;
     std::unique_ptr<Parts> m_parts;
 };

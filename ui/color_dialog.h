@@ -9,7 +9,7 @@
 namespace ui {
 
 class ColorDialog : public Control {
-  public:
+public:
     ColorDialog(Form& form, std::string name);
 
     // Modal; a confirmed colour replaces the held one, a cancel keeps it.
@@ -17,7 +17,7 @@ class ColorDialog : public Control {
     // Black until a colour is confirmed.
     Color color() const { return m_color; }
 
-  private:
+private:
     Color m_color = 0;
 };
 

@@ -13,10 +13,10 @@ namespace {
 
 // QPushButton keeps its caption on one line; these buttons are narrow and wrap theirs.
 class WrappingButton : public QPushButton {
-  public:
+public:
     using QPushButton::QPushButton;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         QStyleOptionButton option;

@@ -10,7 +10,7 @@
 namespace ui {
 
 class CommandButton : public Control {
-  public:
+public:
     CommandButton(Form& form, std::string name, const std::string& caption, const Rect& bounds);
 
     std::string caption() const;
@@ -21,7 +21,7 @@ class CommandButton : public Control {
     // A user's click, through the button itself.
     void click();
 
-  private:
+private:
     std::function<void()> m_click;
 };
 

@@ -14,7 +14,7 @@ namespace ui {
 class Form;
 
 class Control {
-  public:
+public:
     Control(Form& form, std::string name);
     virtual ~Control();
     Control(const Control&) = delete;
@@ -41,13 +41,13 @@ class Control {
 
     QWidget* widget() const { return m_widget; }
 
-  protected:
+protected:
     void attach(QWidget* widget, const Rect& bounds);
     void setBounds(const Rect& bounds);
     // Runs a handler of this control through the one dispatch.
     void raise(const std::function<void()>& handler);
 
-  private:
+private:
     Form& m_form;
     std::string m_name;
     Rect m_bounds;

@@ -21,13 +21,13 @@ namespace ui {
 namespace {
 
 class FormWindow : public QWidget {
-  public:
+public:
     explicit FormWindow(Form& form)
         : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
           m_form(form) {}
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override {
         if (!m_form.closable()) {
             event->ignore();
@@ -37,16 +37,16 @@ class FormWindow : public QWidget {
         m_form.userClosed();
     }
 
-  private:
+private:
     Form& m_form;
 };
 
 class FormSurface : public QWidget {
-  public:
+public:
     FormSurface(Form& form, QWidget* parent) : QWidget(parent), m_form(form) {}
     QPixmap picture;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), toQColor(m_form.backColor()));
@@ -59,7 +59,7 @@ class FormSurface : public QWidget {
         }
     }
 
-  private:
+private:
     Form& m_form;
 };
 

@@ -20,7 +20,7 @@ class Line;
 class Timer;
 
 class Form {
-  public:
+public:
     Form(Services& services, std::string name, std::string caption, int clientWidth,
          int clientHeight);
     virtual ~Form();
@@ -78,7 +78,7 @@ class Form {
     const std::vector<Line*>& lines() const { return m_lines; }
     void repaint();
 
-  private:
+private:
     struct Widgets;
 
     Services& m_services;

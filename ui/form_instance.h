@@ -11,7 +11,7 @@ namespace ui {
 
 template <class T>
 class FormInstance {
-  public:
+public:
     explicit FormInstance(std::function<std::unique_ptr<T>()> create)
         : m_create(std::move(create)) {}
 
@@ -34,7 +34,7 @@ class FormInstance {
         return form;
     }
 
-  private:
+private:
     std::function<std::unique_ptr<T>()> m_create;
     std::unique_ptr<T> m_form;
 };

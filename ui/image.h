@@ -8,7 +8,7 @@
 namespace ui {
 
 class Image : public Control {
-  public:
+public:
     // resource: a Qt resource path.
     Image(Form& form, std::string name, const std::string& resource, const Rect& bounds);
 };

@@ -12,18 +12,18 @@ namespace ui {
 namespace {
 
 class ClickLabel : public QLabel {
-  public:
+public:
     ClickLabel(QWidget* parent, std::function<void()> clicked)
         : QLabel(parent), m_clicked(std::move(clicked)) {}
 
-  protected:
+protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             m_clicked();
         QLabel::mouseReleaseEvent(event);
     }
 
-  private:
+private:
     std::function<void()> m_clicked;
 };
 

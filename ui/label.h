@@ -10,7 +10,7 @@
 namespace ui {
 
 class Label : public Control {
-  public:
+public:
     Label(Form& form, std::string name, const std::string& caption, const Rect& bounds);
 
     std::string caption() const;
@@ -23,7 +23,7 @@ class Label : public Control {
     // A user's click on the label.
     void click();
 
-  private:
+private:
     std::function<void()> m_click;
 };
 

@@ -9,7 +9,7 @@
 namespace ui {
 
 class Line : public Control {
-  public:
+public:
     Line(Form& form, std::string name, double x1, double y1, double x2, double y2, Color color);
 
     double x1() const { return m_x1; }
@@ -22,7 +22,7 @@ class Line : public Control {
     void setPenWidth(int pixels);
     void setVisible(bool visible) override;
 
-  private:
+private:
     double m_x1, m_y1, m_x2, m_y2;
     Color m_color;
     int m_penWidth = 1;

@@ -15,10 +15,10 @@ QListWidget* list(QWidget* widget) {
 
 // Once an item is chosen the list always has one: a click or Ctrl+click only moves the choice.
 class ChoiceList : public QListWidget {
-  public:
+public:
     using QListWidget::QListWidget;
 
-  protected:
+protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override {
         const auto flags = QListWidget::selectionCommand(index, event);

@@ -8,7 +8,7 @@
 namespace ui {
 
 class ListBox : public Control {
-  public:
+public:
     ListBox(Form& form, std::string name, const Rect& bounds);
 
     void addItem(const std::string& item);

@@ -12,17 +12,17 @@ class QMenu;
 namespace ui {
 
 class Menu : public Control {
-  public:
+public:
     // A submenu on the window's menu bar.
     Menu(Form& form, std::string name, const std::string& caption);
     QMenu* menu() const { return m_menu; }
 
-  private:
+private:
     QMenu* m_menu;
 };
 
 class MenuItem : public Control {
-  public:
+public:
     // An item directly on the menu bar.
     MenuItem(Form& form, std::string name, const std::string& caption,
              std::function<void()> handler);
@@ -34,7 +34,7 @@ class MenuItem : public Control {
     // A user's choice of the item.
     void trigger();
 
-  private:
+private:
     void connect();
 
     QAction* m_action;

@@ -11,10 +11,10 @@ namespace ui {
 namespace {
 
 class Point : public QRadioButton {
-  public:
+public:
     Point(QWidget* parent, QColor color) : QRadioButton(parent), m_color(color) {}
 
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -23,7 +23,7 @@ class Point : public QRadioButton {
         painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
 
-  private:
+private:
     QColor m_color;
 };
 

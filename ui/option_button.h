@@ -9,11 +9,11 @@
 namespace ui {
 
 class OptionButton : public Control {
-  public:
+public:
     OptionButton(Form& form, std::string name, const Rect& bounds, Color color);
     Color color() const { return m_color; }
 
-  private:
+private:
     Color m_color;
 };
 

@@ -6,7 +6,7 @@
 namespace ui {
 
 class QtDialogs : public Dialogs {
-  public:
+public:
     Answer message(const std::string& text, const std::string& title, Buttons buttons,
                    Icon icon) override;
     std::string input(const std::string& prompt, const std::string& title) override;

@@ -7,22 +7,24 @@ namespace ui {
 namespace {
 
 class QtTimerBackend : public TimerBackend {
-  public:
-    explicit QtTimerBackend(std::function<void()> tick) {
+public:
+    QtTimerBackend(const std::string& name, std::function<void()> tick) {
+        m_timer.setObjectName(QString::fromStdString(name));
         m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, [tick = std::move(tick)] { tick(); });
     }
     void start(int intervalMs) override { m_timer.start(intervalMs); }
     void stop() override { m_timer.stop(); }
 
-  private:
+private:
     QTimer m_timer;
 };
 
 }  // namespace
 
-std::unique_ptr<TimerBackend> QtTimerEngine::create(std::function<void()> tick) {
-    return std::make_unique<QtTimerBackend>(std::move(tick));
+std::unique_ptr<TimerBackend> QtTimerEngine::create(const std::string& name,
+                                                    std::function<void()> tick) {
+    return std::make_unique<QtTimerBackend>(name, std::move(tick));
 }
 
 }  // namespace ui

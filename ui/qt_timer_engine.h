@@ -6,8 +6,9 @@
 namespace ui {
 
 class QtTimerEngine : public TimerEngine {
-  public:
-    std::unique_ptr<TimerBackend> create(std::function<void()> tick) override;
+public:
+    std::unique_ptr<TimerBackend> create(const std::string& name,
+                                         std::function<void()> tick) override;
 };
 
 }  // namespace ui

@@ -8,7 +8,7 @@
 namespace ui {
 
 class RuntimeError : public std::runtime_error {
-  public:
+public:
     RuntimeError(int code, const std::string& description)
         : std::runtime_error(description), m_code(code) {}
 
@@ -22,7 +22,7 @@ class RuntimeError : public std::runtime_error {
     }
     static RuntimeError invalidPropertyValue() { return {380, "Недопустимое значение свойства"}; }
 
-  private:
+private:
     int m_code;
 };
 

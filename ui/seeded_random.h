@@ -9,14 +9,14 @@
 namespace ui {
 
 class SeededRandom : public Random {
-  public:
+public:
     explicit SeededRandom(const Clock& clock);
     // A fixed seed, for repeatable statistics.
     SeededRandom(const Clock& clock, std::uint64_t seed);
 
     float draw() override;
 
-  private:
+private:
     const Clock* m_clock;
     std::uint64_t m_state;
 };

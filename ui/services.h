@@ -20,7 +20,7 @@ constexpr Color rgb(int red, int green, int blue) {
 inline const std::string kApplicationTitle = "Генератор случайных чисел";
 
 class TimerBackend {
-  public:
+public:
     virtual ~TimerBackend() = default;
     // (Re)starts the countdown: the first tick comes one interval from now.
     virtual void start(int intervalMs) = 0;
@@ -28,13 +28,15 @@ class TimerBackend {
 };
 
 class TimerEngine {
-  public:
+public:
     virtual ~TimerEngine() = default;
-    virtual std::unique_ptr<TimerBackend> create(std::function<void()> tick) = 0;
+    // name: the window's and the timer's names, "Form1.Timer4", for the engine's bookkeeping.
+    virtual std::unique_ptr<TimerBackend> create(const std::string& name,
+                                                 std::function<void()> tick) = 0;
 };
 
 class Clock {
-  public:
+public:
     virtual ~Clock() = default;
     virtual std::string timeText() const = 0;
     virtual std::string weekdayName() const = 0;
@@ -45,7 +47,7 @@ class Clock {
 };
 
 class Random {
-  public:
+public:
     virtual ~Random() = default;
     // Uniform in [0, 1), a multiple of 2^-24.
     virtual float draw() = 0;
@@ -56,7 +58,7 @@ enum class Icon { None, Error, Information };
 enum class Answer { Ok, Yes, No };
 
 class Dialogs {
-  public:
+public:
     virtual ~Dialogs() = default;
     virtual Answer message(const std::string& text, const std::string& title, Buttons buttons,
                            Icon icon) = 0;
@@ -67,14 +69,14 @@ class Dialogs {
 };
 
 class ProgramEnd {
-  public:
+public:
     virtual ~ProgramEnd() = default;
     virtual void end() = 0;
     virtual bool ended() const = 0;
 };
 
 class Services {
-  public:
+public:
     Services(TimerEngine& timers, Clock& clock, Random& random, Dialogs& dialogs,
              ProgramEnd& programEnd)
         : m_timers(timers),
@@ -97,7 +99,7 @@ class Services {
     void endProgram() { m_programEnd.end(); }
     bool ended() const { return m_programEnd.ended(); }
 
-  private:
+private:
     void throwIfEnded() const;
 
     TimerEngine& m_timers;

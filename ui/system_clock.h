@@ -6,7 +6,7 @@
 namespace ui {
 
 class SystemClock : public Clock {
-  public:
+public:
     std::string timeText() const override;
     std::string weekdayName() const override;
     long long dayNumber() const override;

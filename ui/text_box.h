@@ -9,7 +9,7 @@
 namespace ui {
 
 class TextBox : public Control {
-  public:
+public:
     TextBox(Form& form, std::string name, const Rect& bounds, bool multiLine = false);
 
     std::string text() const;
@@ -19,7 +19,7 @@ class TextBox : public Control {
     void setForeColor(Color color);
     void setBackColor(Color color);
 
-  private:
+private:
     bool m_multiLine;
 };
 

@@ -11,7 +11,7 @@ Timer::Timer(Form& form, std::string name, int intervalMs, bool enabled,
       m_name(std::move(name)),
       m_interval(intervalMs),
       m_handler(std::move(handler)),
-      m_backend(form.services().timers().create([this] { tick(); })) {
+      m_backend(form.services().timers().create(form.name() + "." + m_name, [this] { tick(); })) {
     m_form.addTimer(*this);
     setEnabled(enabled);
 }

@@ -12,7 +12,7 @@ namespace ui {
 class Form;
 
 class Timer {
-  public:
+public:
     Timer(Form& form, std::string name, int intervalMs, bool enabled,
           std::function<void()> handler);
     ~Timer();
@@ -28,7 +28,7 @@ class Timer {
     // Restarts the countdown of an enabled timer.
     void setInterval(int intervalMs);
 
-  private:
+private:
     void tick();
 
     Form& m_form;

@@ -11,10 +11,6 @@ bool settleNext(MainWindowBench& bench, const std::string& poll,
         if (ms > 1000) return false;
         bench.advance(1);
     }
-    const long long now = bench.services.time.now();
-    // The clock draws too when it ticks before the poll does; while it shows the time it
-    // ticks on whole seconds.
-    if ((now / 1000 + 1) * 1000 <= now + 12) bench.draws({kStay});
     bench.draws({kSettle});
     bench.draws(draws);
     bench.advance(12);

@@ -16,6 +16,8 @@ namespace testing {
 MainWindowBench::MainWindowBench(QDateTime start)
     : services(start),
       m_window([this] { return std::make_unique<app::MainWindow>(services.services); }) {
+    // The clock draws once a second; scripted draws are meant for the generators.
+    services.random.keepApart("Form1.Timer4");
     m_window.show();
 }
 

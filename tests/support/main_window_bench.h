@@ -10,7 +10,7 @@
 namespace testing {
 
 class MainWindowBench {
-  public:
+public:
     explicit MainWindowBench(QDateTime start = QDateTime(QDate(2026, 12, 13), QTime(10, 0, 0)));
 
     app::MainWindow& window() { return m_window.get(); }
@@ -35,7 +35,7 @@ class MainWindowBench {
 
     TestServices services;
 
-  private:
+private:
     ui::FormInstance<app::MainWindow> m_window;
 };
 

@@ -28,9 +28,11 @@ void ScriptedRandom::useSeed(std::uint64_t seed, const ui::Clock& clock) {
 
 float ScriptedRandom::draw() {
     ++m_drawn;
-    if (!m_queue.empty()) {
-        const float value = m_queue.front();
-        m_queue.pop_front();
+    auto apart = m_apart.find(m_time.firing());
+    std::deque<float>& queue = apart == m_apart.end() ? m_queue : apart->second;
+    if (!queue.empty()) {
+        const float value = queue.front();
+        queue.pop_front();
         return value;
     }
     return m_fallback ? *m_fallback : m_seeded.draw();

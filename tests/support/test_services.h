@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@
 namespace testing {
 
 class VirtualClock : public ui::Clock {
-  public:
+public:
     VirtualClock(const VirtualTime& time, QDateTime start) : m_time(time), m_start(start) {}
 
     QDateTime now() const { return m_start.addMSecs(m_time.now()); }
@@ -24,17 +25,23 @@ class VirtualClock : public ui::Clock {
     long long dayNumber() const override;
     double secondsOfDay() const override;
 
-  private:
+private:
     const VirtualTime& m_time;
     QDateTime m_start;
 };
 
 // Scripted values first; then a constant, or a fixed-seed generator for statistics.
 class ScriptedRandom : public ui::Random {
-  public:
-    explicit ScriptedRandom(const ui::Clock& clock) : m_seeded(clock, 1) {}
+public:
+    ScriptedRandom(const VirtualTime& time, const ui::Clock& clock)
+        : m_time(time), m_seeded(clock, 1) {}
 
     void push(std::initializer_list<float> values) { m_queue.insert(m_queue.end(), values); }
+    // The named timer's draws come from a queue of their own, never from the shared one.
+    void keepApart(const std::string& timer) { m_apart[timer]; }
+    void pushFor(const std::string& timer, std::initializer_list<float> values) {
+        m_apart[timer].insert(m_apart[timer].end(), values);
+    }
     void setFallback(float value) { m_fallback = value; }
     void useSeed(std::uint64_t seed, const ui::Clock& clock);
     std::size_t pending() const { return m_queue.size(); }
@@ -42,8 +49,10 @@ class ScriptedRandom : public ui::Random {
 
     float draw() override;
 
-  private:
+private:
+    const VirtualTime& m_time;
     std::deque<float> m_queue;
+    std::map<std::string, std::deque<float>> m_apart;
     std::optional<float> m_fallback = 0.0f;
     ui::SeededRandom m_seeded;
     long long m_drawn = 0;
@@ -60,7 +69,7 @@ struct ShownBox {
 
 // Answers boxes from a queue; a reply may keep its box open while virtual time passes.
 class ScriptedDialogs : public ui::Dialogs {
-  public:
+public:
     explicit ScriptedDialogs(VirtualTime& time) : m_time(time) {}
 
     void answer(ui::Answer answer, long long holdMs = 0) { m_replies.push_back({answer, holdMs}); }
@@ -77,7 +86,7 @@ class ScriptedDialogs : public ui::Dialogs {
     std::string input(const std::string& prompt, const std::string& title) override;
     void chooseColor(ui::Color& held) override;
 
-  private:
+private:
     struct Reply {
         ui::Answer answer = ui::Answer::Ok;
         long long holdMs = 0;
@@ -91,7 +100,7 @@ class ScriptedDialogs : public ui::Dialogs {
 };
 
 class RecordedEnd : public ui::ProgramEnd {
-  public:
+public:
     explicit RecordedEnd(VirtualTime& time) : m_time(time) {}
     void end() override {
         ++calls;
@@ -101,14 +110,14 @@ class RecordedEnd : public ui::ProgramEnd {
     bool ended() const override { return m_ended; }
     int calls = 0;
 
-  private:
+private:
     VirtualTime& m_time;
     bool m_ended = false;
 };
 
 struct TestServices {
     explicit TestServices(QDateTime start = QDateTime(QDate(2026, 12, 13), QTime(10, 0, 0)))
-        : clock(time, start), random(clock), dialogs(time), programEnd(time) {}
+        : clock(time, start), random(time, clock), dialogs(time), programEnd(time) {}
 
     VirtualTime time;
     VirtualClock clock;

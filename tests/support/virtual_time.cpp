@@ -6,8 +6,10 @@
 namespace testing {
 
 class VirtualTimerBackend : public ui::TimerBackend {
-  public:
-    VirtualTimerBackend(VirtualTime& time, std::function<void()> tick) : m_time(time) {
+public:
+    VirtualTimerBackend(VirtualTime& time, const std::string& name, std::function<void()> tick)
+        : m_time(time) {
+        m_entry.name = name;
         m_entry.tick = std::move(tick);
         m_time.m_entries.push_back(&m_entry);
     }
@@ -21,13 +23,14 @@ class VirtualTimerBackend : public ui::TimerBackend {
     }
     void stop() override { m_entry.active = false; }
 
-  private:
+private:
     VirtualTime& m_time;
     VirtualTime::Entry m_entry;
 };
 
-std::unique_ptr<ui::TimerBackend> VirtualTime::create(std::function<void()> tick) {
-    return std::make_unique<VirtualTimerBackend>(*this, std::move(tick));
+std::unique_ptr<ui::TimerBackend> VirtualTime::create(const std::string& name,
+                                                      std::function<void()> tick) {
+    return std::make_unique<VirtualTimerBackend>(*this, name, std::move(tick));
 }
 
 VirtualTime::Entry* VirtualTime::next(long long until) {
@@ -48,7 +51,9 @@ void VirtualTime::advance(long long ms) {
         entry->due += entry->interval;
         // A copy: the handler may stop or even destroy its own timer.
         auto tick = entry->tick;
+        m_firing.push_back(entry->name);
         tick();
+        m_firing.pop_back();
     }
     m_now = std::max(m_now, until);
 }

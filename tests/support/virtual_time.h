@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/services.h"
@@ -9,16 +10,20 @@
 namespace testing {
 
 class VirtualTime : public ui::TimerEngine {
-  public:
-    std::unique_ptr<ui::TimerBackend> create(std::function<void()> tick) override;
+public:
+    std::unique_ptr<ui::TimerBackend> create(const std::string& name,
+                                             std::function<void()> tick) override;
 
     // Fires every tick due up to now + ms in time order; ticks due at the same instant
     // fire in the order their timers were started. Handlers take no time.
     void advance(long long ms);
     long long now() const { return m_now; }
     void stopAll();
+    // The name of the timer whose tick is running, innermost first; "" between ticks.
+    std::string firing() const { return m_firing.empty() ? std::string() : m_firing.back(); }
 
     struct Entry {
+        std::string name;
         std::function<void()> tick;
         bool active = false;
         long long due = 0;
@@ -26,11 +31,12 @@ class VirtualTime : public ui::TimerEngine {
         long long order = 0;
     };
 
-  private:
+private:
     friend class VirtualTimerBackend;
     Entry* next(long long until);
 
     std::vector<Entry*> m_entries;
+    std::vector<std::string> m_firing;
     long long m_now = 0;
     long long m_order = 0;
 };
