@@ -147,7 +147,8 @@ private slots:
         QCOMPARE(bench.text("Text22"), std::string());
         QCOMPARE(bench.window().binaryHistoryCount, ui::Int16(7));
 
-        generate(bench, " 1");  // answered by the unscripted "No"
+        bench.boxes().answer(ui::Answer::No);
+        generate(bench, " 1");
         settleNext(bench, {kOne});
         bench.click("Command9");  // cleared before filing: the result goes to slot 1
         bench.advance(1000);

@@ -126,6 +126,10 @@ private slots:
         bench.click("Command4");
         QCOMPARE(bench.window().hiddenTriggerArmed, ui::Int16(1));
         const std::string weekday = bench.text("Label7");
+        if (name == "Цвет") {  // the colour dialog, then "No" to the question
+            bench.boxes().pickColor(std::nullopt);
+            bench.boxes().answer(ui::Answer::No);
+        }
         bench.click(name.toStdString());
         QCOMPARE(bench.window().hiddenTriggerArmed, ui::Int16(0));
         QCOMPARE(bench.text("Label7"), weekday);

@@ -2,6 +2,7 @@
 #include "main_window_bench.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QWidget>
 #include <stdexcept>
 
@@ -19,6 +20,13 @@ MainWindowBench::MainWindowBench(QDateTime start)
     // The clock draws once a second; scripted draws are meant for the generators.
     services.random.keepApart("Form1.Timer4");
     m_window.show();
+}
+
+MainWindowBench::~MainWindowBench() {
+    if (services.dialogs.unexpected > 0)
+        QTest::qFail("a box came that the test did not expect", __FILE__, __LINE__);
+    else if (services.dialogs.pending() > 0)
+        QTest::qFail("a scripted reply was never used", __FILE__, __LINE__);
 }
 
 void MainWindowBench::click(ui::Form& form, const std::string& name) {

@@ -12,6 +12,8 @@ namespace testing {
 class MainWindowBench {
 public:
     explicit MainWindowBench(QDateTime start = QDateTime(QDate(2026, 12, 13), QTime(10, 0, 0)));
+    // Fails the test if a box came that nothing answered, or a scripted reply was left over.
+    ~MainWindowBench();
 
     app::MainWindow& window() { return m_window.get(); }
 

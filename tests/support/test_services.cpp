@@ -39,15 +39,15 @@ float ScriptedRandom::draw() {
 }
 
 void ScriptedDialogs::typeInput(std::string text, long long holdMs) {
-    m_replies.push_back({ui::Answer::Ok, holdMs, std::move(text), std::nullopt});
+    m_replies.push_back({"input", ui::Answer::Ok, holdMs, std::move(text), std::nullopt});
 }
 
 void ScriptedDialogs::pickColor(std::optional<ui::Color> color, long long holdMs) {
-    m_replies.push_back({ui::Answer::Ok, holdMs, {}, color});
+    m_replies.push_back({"color", ui::Answer::Ok, holdMs, {}, color});
 }
 
-std::optional<ScriptedDialogs::Reply> ScriptedDialogs::take() {
-    if (m_replies.empty()) {
+std::optional<ScriptedDialogs::Reply> ScriptedDialogs::take(const std::string& kind) {
+    if (m_replies.empty() || m_replies.front().kind != kind) {
         ++unexpected;
         return std::nullopt;
     }
@@ -63,22 +63,24 @@ ui::Answer ScriptedDialogs::message(const std::string& text, const std::string& 
     shown.push_back({"message", text, title, buttons, icon, m_time.now()});
     if (buttons == ui::Buttons::Ok) {
         // An OK box needs no script unless the test keeps it open.
-        if (!m_replies.empty() && m_replies.front().answer == ui::Answer::Ok) take();
+        if (!m_replies.empty() && m_replies.front().kind == "message" &&
+            m_replies.front().answer == ui::Answer::Ok)
+            take("message");
         return ui::Answer::Ok;
     }
-    const auto reply = take();
+    const auto reply = take("message");
     return reply ? reply->answer : ui::Answer::No;
 }
 
 std::string ScriptedDialogs::input(const std::string& prompt, const std::string& title) {
     shown.push_back({"input", prompt, title, ui::Buttons::Ok, ui::Icon::None, m_time.now()});
-    const auto reply = take();
+    const auto reply = take("input");
     return reply ? reply->text : std::string();
 }
 
 void ScriptedDialogs::chooseColor(ui::Color& held) {
     shown.push_back({"color", "", "", ui::Buttons::Ok, ui::Icon::None, m_time.now()});
-    const auto reply = take();
+    const auto reply = take("color");
     if (reply && reply->color) held = *reply->color;
 }
 

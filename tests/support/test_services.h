@@ -72,7 +72,9 @@ class ScriptedDialogs : public ui::Dialogs {
 public:
     explicit ScriptedDialogs(VirtualTime& time) : m_time(time) {}
 
-    void answer(ui::Answer answer, long long holdMs = 0) { m_replies.push_back({answer, holdMs}); }
+    void answer(ui::Answer answer, long long holdMs = 0) {
+        m_replies.push_back({"message", answer, holdMs, {}, std::nullopt});
+    }
     void typeInput(std::string text, long long holdMs = 0);
     // nullopt cancels the colour dialog.
     void pickColor(std::optional<ui::Color> color, long long holdMs = 0);
@@ -88,12 +90,14 @@ public:
 
 private:
     struct Reply {
+        std::string kind;  // the kind of box it answers, as in ShownBox
         ui::Answer answer = ui::Answer::Ok;
         long long holdMs = 0;
         std::string text;
         std::optional<ui::Color> color;
     };
-    std::optional<Reply> take();
+    // The next reply if it answers this kind of box; otherwise the box was unexpected.
+    std::optional<Reply> take(const std::string& kind);
 
     VirtualTime& m_time;
     std::deque<Reply> m_replies;
