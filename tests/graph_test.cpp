@@ -1,8 +1,12 @@
 // The graph generator: the splash and the open-once guard, the placement chain and the
 // drawing, removal, and the colour choosers of the graph and main windows.
 #include <QtTest>
+#include <map>
+#include <tuple>
 
 #include "tests/support/main_window_bench.h"
+#include "ui/command_button.h"
+#include "ui/label.h"
 #include "ui/line.h"
 #include "ui/option_button.h"
 
@@ -108,6 +112,49 @@ private slots:
         QVERIFY(!splash(bench).isVisible());
     }
 
+    // Every use of the menu item clears the hidden-trigger flag, the refused one too.
+    void refusalDisarms() {
+        MainWindowBench bench;
+        bench.click("график(3)");
+        bench.advance(100);
+        bench.click("Command4");
+        bench.click("график(3)");
+        QCOMPARE(bench.boxes().shown.size(), std::size_t(1));
+        QCOMPARE(bench.window().hiddenTriggerArmed, ui::Int16(0));
+    }
+
+    // Closed in the middle of a pass, the window takes its timers with it.
+    void closingDuringAPass() {
+        MainWindowBench bench;
+        graph::GraphWindow& w = opener(bench).graphWindow().show();
+        bench.click(w, "Command1");
+        bench.advance(12);
+        const long long drawn = bench.services.random.drawn();
+        bench.closeWindow(w);
+        bench.advance(100);
+        QCOMPARE(bench.services.random.drawn(), drawn);
+        checkCreationState(bench, opener(bench).graphWindow().show());
+    }
+
+    // Closing the main window ends everything at once: no blinking, no placing, no boxes.
+    void closingTheMainWindowEndsTheOthers() {
+        MainWindowBench bench;
+        graph::GraphWindow& w = opener(bench).graphWindow().show();
+        bench.click("график(3)");  // the splash comes, since this window was not marked
+        bench.advance(150);
+        bench.click(w, "Command1");
+        bench.advance(12);  // a pass half done
+        const bool waitShown = splash(bench).control<ui::Label>("Label1").visible();
+        const long long drawn = bench.services.random.drawn();
+        bench.window().window()->close();
+        QCOMPARE(bench.services.programEnd.calls, 1);
+        bench.advance(2000);
+        QCOMPARE(splash(bench).control<ui::Label>("Label1").visible(), waitShown);
+        QCOMPARE(bench.services.random.drawn(), drawn);
+        QCOMPARE(bench.text(w, "Label61"), std::string());
+        QCOMPARE(bench.boxes().shown.size(), std::size_t(0));
+    }
+
     // Closing discards the window; the next opening creates it afresh, and the splash,
     // kept from before, blinks in the opposite phase.
     void laterOpening() {
@@ -131,6 +178,143 @@ private slots:
         bench.advance(1);
         QVERIFY(graphWindow(bench).isVisible());
         QCOMPARE(bench.boxes().shown.size(), std::size_t(0));
+    }
+
+    // Every 120 twips; ticks below the axis on every second vertical line; horizontal lines
+    // every 240 from the window's edge, but not at 1440 and not the last.
+    void grid() {
+        MainWindowBench bench;
+        graph::GraphWindow& w = graphWindow(bench);
+        std::map<double, double> verticalEnds, horizontalStarts;
+        for (const ui::Line* line : w.lines()) {
+            if (line->name().rfind("Grid", 0) != 0) continue;
+            QCOMPARE(line->color(), ui::Color(0));
+            if (line->x1() == line->x2()) {
+                QCOMPARE(line->y1(), 360.0);
+                verticalEnds[line->x1()] = line->y2();
+            } else {
+                QCOMPARE(line->x2(), 5520.0);
+                horizontalStarts[line->y1()] = line->x1();
+            }
+        }
+        QCOMPARE(int(verticalEnds.size()), 39);
+        for (const auto& [x, bottom] : verticalEnds)
+            QCOMPARE(bottom, int(x - 1080) % 240 == 0 ? 4440.0 : 4200.0);
+        QCOMPARE(int(horizontalStarts.size()), 31);
+        for (const auto& [y, left] : horizontalStarts) {
+            const bool fromEdge = int(y - 480) % 240 == 0 && y != 1440 && y <= 3840;
+            QCOMPARE(left, fromEdge ? 0.0 : 840.0);
+        }
+        QCOMPARE(horizontalStarts[3840], 0.0);
+        QCOMPARE(horizontalStarts[4080], 840.0);
+        const auto& yAxis = w.control<ui::Line>("Line1");
+        QCOMPARE(QLineF(yAxis.x1(), yAxis.y1(), yAxis.x2(), yAxis.y2()),
+                 QLineF(840, 360, 840, 4200));
+        const auto& xAxis = w.control<ui::Line>("Line2");
+        QCOMPARE(QLineF(xAxis.x1(), xAxis.y1(), xAxis.x2(), xAxis.y2()),
+                 QLineF(840, 4200, 5520, 4200));
+    }
+
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPointF>("position");
+        QTest::newRow("bottom 1") << "Label18"
+                                  << "1" << QPointF(840, 4560);
+        QTest::newRow("bottom 9") << "Label26"
+                                  << "9" << QPointF(2760, 4560);
+        QTest::newRow("bottom 10") << "Label27"
+                                   << "10" << QPointF(2880, 4560);
+        QTest::newRow("bottom 20") << "Label38"
+                                   << "20" << QPointF(5280, 4560);
+        QTest::newRow("left 1") << "Label6"
+                                << "1" << QPointF(120, 3840);
+        QTest::newRow("left 16") << "Label1"
+                                 << "16" << QPointF(120, 240);
+        QTest::newRow("zero") << "Label17"
+                              << "0" << QPointF(600, 4080);
+        QTest::newRow("y axis") << "Label40"
+                                << "y" << QPointF(720, 0);
+        QTest::newRow("x axis") << "Label39"
+                                << "X" << QPointF(5520, 4080);
+        QTest::newRow("panel heading") << "Label41"
+                                       << "Программные координаты:" << QPointF(5880, 840);
+        QTest::newRow("black row caption") << "Label43"
+                                           << "Чёрная точка:" << QPointF(5880, 2160);
+        QTest::newRow("black row X") << "Label51"
+                                     << "" << QPointF(6840, 2160);
+        QTest::newRow("blue row Y") << "Label62"
+                                    << "" << QPointF(8160, 5040);
+        QTest::newRow("sums") << "Label63"
+                              << "Сумма всех координат (X); (Y)" << QPointF(0, 4920);
+        QTest::newRow("X sum") << "Label65"
+                               << "NO" << QPointF(360, 5280);
+        QTest::newRow("Y sum") << "Label67"
+                               << "NO" << QPointF(3480, 5280);
+        QTest::newRow("web address") << "Label30"
+                                     << "www.example.org" << QPointF(120, 5640);
+    }
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QPointF, position);
+        MainWindowBench bench;
+        graph::GraphWindow& w = graphWindow(bench);
+        const auto& label = w.control<ui::Label>(name.toStdString());
+        QCOMPARE(QString::fromStdString(label.caption()), text);
+        QCOMPARE(QPointF(label.left(), label.top()), position);
+    }
+
+    void pointsAndButtons() {
+        MainWindowBench bench;
+        graph::GraphWindow& w = graphWindow(bench);
+        const std::pair<const char*, QPointF> points[] = {
+            {"Option2", {840, 480}},  {"Option5", {840, 600}}, {"Option6", {840, 720}},
+            {"Option3", {840, 960}},  {"Option4", {840, 840}}, {"Option1", {840, 1080}},
+            {"Option7", {840, 1200}},
+        };
+        for (const auto& [name, position] : points) {
+            QCOMPARE(at(w, name), position);
+            QCOMPARE(point(w, name).width(), 135.0);
+        }
+        QCOMPARE(point(w, "Option3").color(), ui::Color(0x00FFFF00));
+        QCOMPARE(point(w, "Option1").color(), ui::Color(0x0000C000));
+        const std::pair<const char*, QRectF> buttons[] = {
+            {"Command2", {5880, 0, 2055, 855}},
+            {"Command1", {7920, 0, 1575, 855}},
+            {"Command3", {240, 4320, 135, 195}},
+        };
+        for (const auto& [name, bounds] : buttons) {
+            const auto& button = w.control<ui::CommandButton>(name);
+            QCOMPARE(QRectF(button.left(), button.top(), button.width(), button.height()), bounds);
+        }
+        QVERIFY(!w.find("Command3")->visible());
+        QCOMPARE(w.surface()->size(), QSize(632, 410));  // 9480 x 6150 twips
+    }
+
+    void splashLayout() {
+        MainWindowBench bench;
+        graph::WaitSplash& s = splash(bench);
+        QCOMPARE(s.caption(), std::string("Form3"));
+        QVERIFY(!s.closable());
+        QCOMPARE(s.surface()->size(), QSize(344, 203));  // 5160 x 3045 twips
+        const std::tuple<const char*, const char*, QRectF> labels[] = {
+            {"Label5", "2008 Year", {840, 120, 3735, 615}},
+            {"Label1", "Wait", {1440, 840, 1815, 855}},
+            {"Label2(0)", "ZOR_Цифровые технологии", {0, 1920, 2295, 1095}},
+            {"Label3(0)", "The programmer By", {2400, 1920, 2415, 735}},
+            {"Label4(0)", "        PELL", {2280, 2400, 2055, 495}},
+        };
+        for (const auto& [name, text, bounds] : labels) {
+            const auto& label = s.control<ui::Label>(name);
+            QCOMPARE(label.caption(), std::string(text));
+            QCOMPARE(QRectF(label.left(), label.top(), label.width(), label.height()), bounds);
+        }
+        const ui::Control& picture = *s.find("Image1");
+        QCOMPARE(QRectF(picture.left(), picture.top(), picture.width(), picture.height()),
+                 QRectF(0, 0, 5160, 3120));
+        s.window()->close();  // a splash has no close box: the close is refused
+        QVERIFY(opener(bench).splash().exists());
     }
 
     void creationState() {

@@ -8,6 +8,7 @@
 
 #include "tests/support/main_window_bench.h"
 #include "ui/label.h"
+#include "ui/line.h"
 
 using testing::MainWindowBench;
 
@@ -37,6 +38,37 @@ private slots:
             QCOMPARE(value, ui::Int16(0));
         QVERIFY(bench.timerOn("Timer4"));
         QVERIFY(!bench.timerOn("Timer5"));
+    }
+
+    void layoutOutsideThePanels() {
+        MainWindowBench bench;
+        const std::pair<const char*, QRectF> labels[] = {
+            {"Label6", {840, 0, 4095, 615}},     {"Label7", {5520, 0, 5535, 615}},
+            {"Label3", {480, 7800, 4455, 615}},  {"Label4", {5880, 7800, 2535, 495}},
+            {"Label5", {8520, 7800, 3015, 615}},
+        };
+        for (const auto& [name, bounds] : labels) {
+            const auto& label = bench.window().control<ui::Label>(name);
+            QCOMPARE(QRectF(label.left(), label.top(), label.width(), label.height()), bounds);
+        }
+        for (const char* clock : {"Label6", "Label7"}) {
+            const QWidget* widget = bench.window().find(clock)->widget();
+            QCOMPARE(widget->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+            QCOMPARE(widget->font().pixelSize(), 24);  // 18 pt
+            QVERIFY(widget->font().bold());
+            QVERIFY(!widget->autoFillBackground());
+        }
+        const std::pair<const char*, QLineF> lines[] = {
+            {"Line7", {0, 600, 11160, 600}},     {"Line6", {0, 1080, 11280, 1080}},
+            {"Line2", {0, 7680, 11160, 7680}},   {"Line1(0)", {2640, 600, 2640, 7680}},
+            {"Line1(4)", {5400, 0, 5400, 7680}}, {"Line3", {8400, 600, 8400, 7680}},
+            {"Line4", {5400, 7680, 5400, 8280}}, {"Line5", {8400, 7680, 8400, 8280}},
+        };
+        for (const auto& [name, ends] : lines) {
+            const auto& line = bench.window().control<ui::Line>(name);
+            QCOMPARE(QLineF(line.x1(), line.y1(), line.x2(), line.y2()), ends);
+            QCOMPARE(line.color(), ui::rgb(255, 0, 0));
+        }
     }
 
     void menuBar() {
