@@ -19,13 +19,13 @@ std::array<std::string, kCells> numberedNames(const std::string& prefix) {
     return names;
 }
 
-std::string slotName(const PanelSpec& spec, int k) {
-    return "Text" + std::to_string(spec.firstSlot + k - 1);
+std::string slotName(const PanelLayout& layout, int k) {
+    return "Text" + std::to_string(layout.firstSlot + k - 1);
 }
 
 }  // namespace
 
-PanelSpec PanelSpec::digits() {
+PanelLayout PanelLayout::digits() {
     auto cells = numberedNames("ch");
     cells[0] = "CH1", cells[1] = "CH2", cells[2] = "CH3", cells[3] = "Ch4";
     return {.left = 0,
@@ -46,7 +46,7 @@ PanelSpec PanelSpec::digits() {
             .order = GenerateOrder::LengthFirst};
 }
 
-PanelSpec PanelSpec::symbols() {
+PanelLayout PanelLayout::symbols() {
     return {.left = 2760,
             .headingName = "Label1(9)",
             .headingText = "         Символы",
@@ -65,7 +65,7 @@ PanelSpec PanelSpec::symbols() {
             .order = GenerateOrder::LengthFirst};
 }
 
-PanelSpec PanelSpec::mixed() {
+PanelLayout PanelLayout::mixed() {
     return {.left = 5640,
             .headingName = "Label1(5)",
             .headingText = "Числа и символы",
@@ -84,7 +84,7 @@ PanelSpec PanelSpec::mixed() {
             .order = GenerateOrder::MemoryFirst};
 }
 
-PanelSpec PanelSpec::binary() {
+PanelLayout PanelLayout::binary() {
     return {.left = 8520,
             .headingName = "Label2",
             .headingText = "Двоичные числа",
@@ -103,26 +103,28 @@ PanelSpec PanelSpec::binary() {
             .order = GenerateOrder::LengthFirst};
 }
 
-Panel::Panel(ui::Form& form, const PanelSpec& spec, ui::Int16& position, ui::Int16& historyCount)
+Panel::Panel(ui::Form& form, const PanelLayout& layout, ui::Int16& position,
+             ui::Int16& historyCount)
     : m_form(form),
-      m_order(spec.order),
+      m_order(layout.order),
       m_position(position),
       m_historyCount(historyCount),
-      m_heading(form, spec.headingName, spec.headingText,
-                {spec.headingLeft, 720, spec.headingWidth, 495}),
-      m_clearResult(form, spec.clearResultName, "Удалить результат",
-                    {spec.left, 4560, spec.wide, 735}),
-      m_countList(form, spec.listName, {spec.left, 5280, spec.narrow, 255}),
-      m_clearHistory(form, spec.clearHistoryName, "Удалить историю",
-                     {spec.left, 5520, spec.narrow, 615}),
-      m_generate(form, spec.generateName, "Генерировать",
-                 {spec.left + spec.generateOffset, 5280, spec.generateWidth, 855}) {
+      m_heading(form, layout.headingName, layout.headingText,
+                {layout.headingLeft, 720, layout.headingWidth, 495}),
+      m_clearResult(form, layout.clearResultName, "Удалить результат",
+                    {layout.left, 4560, layout.wide, 735}),
+      m_countList(form, layout.listName, {layout.left, 5280, layout.narrow, 255}),
+      m_clearHistory(form, layout.clearHistoryName, "Удалить историю",
+                     {layout.left, 5520, layout.narrow, 615}),
+      m_generate(form, layout.generateName, "Генерировать",
+                 {layout.left + layout.generateOffset, 5280, layout.generateWidth, 855}) {
     m_heading.setForeColor(kYellow);
     m_heading.setFont({12, true});
 
     for (int k = 1; k <= kSlots; ++k) {
         auto slot = std::make_unique<ui::TextBox>(
-            form, slotName(spec, k), ui::Rect{spec.left, 1200.0 + 480 * (k - 1), spec.wide, 495});
+            form, slotName(layout, k),
+            ui::Rect{layout.left, 1200.0 + 480 * (k - 1), layout.wide, 495});
         slot->setLocked(true);
         slot->setForeColor(kBlue);
         slot->setBackColor(kWhite);
@@ -137,9 +139,9 @@ Panel::Panel(ui::Form& form, const PanelSpec& spec, ui::Int16& position, ui::Int
     m_generate.setFaceColor(kOrange);
 
     for (int k = 1; k <= kCells; ++k) {
-        const double left = spec.left + 480.0 * ((k - 1) % 5);
+        const double left = layout.left + 480.0 * ((k - 1) % 5);
         const double top = 6120.0 + 480.0 * ((k - 1) / 5);
-        auto cell = std::make_unique<ui::TextBox>(form, spec.cellNames[k - 1],
+        auto cell = std::make_unique<ui::TextBox>(form, layout.cellNames[k - 1],
                                                   ui::Rect{left, top, 495, 495});
         cell->setLocked(true);
         cell->setForeColor(kGreen);

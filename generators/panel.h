@@ -23,7 +23,7 @@ inline constexpr int kSlots = 7;
 // The mixed panel asks the memory-full question before it checks the length.
 enum class GenerateOrder { LengthFirst, MemoryFirst };
 
-struct PanelSpec {
+struct PanelLayout {
     double left;
     std::string headingName;
     std::string headingText;
@@ -41,16 +41,16 @@ struct PanelSpec {
     double generateWidth;
     GenerateOrder order;
 
-    static PanelSpec digits();
-    static PanelSpec symbols();
-    static PanelSpec mixed();
-    static PanelSpec binary();
+    static PanelLayout digits();
+    static PanelLayout symbols();
+    static PanelLayout mixed();
+    static PanelLayout binary();
 };
 
 class Panel {
 public:
     // position and historyCount are the main window's integers for this panel.
-    Panel(ui::Form& form, const PanelSpec& spec, ui::Int16& position, ui::Int16& historyCount);
+    Panel(ui::Form& form, const PanelLayout& layout, ui::Int16& position, ui::Int16& historyCount);
 
     ui::ListBox& countList() { return m_countList; }
     ui::CommandButton& generateButton() { return m_generate; }

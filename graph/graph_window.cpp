@@ -16,7 +16,7 @@ constexpr ui::Color kPurple = 0x00C000C0;
 constexpr ui::Color kOrange = 0x000080FF;
 constexpr ui::Color kGreen = 0x0000FF00;
 
-struct PointSpec {
+struct PointRow {
     const char* option;
     ui::Color color;
     double left;
@@ -29,7 +29,7 @@ struct PointSpec {
 };
 
 // Row order of the coordinates panel.
-constexpr std::array<PointSpec, kPoints> kPointSpecs = {{
+constexpr std::array<PointRow, kPoints> kPointRows = {{
     {"Option2", 0x00FFFFFF, 840, 480, "Белая точка:", "Label42", "Label49", "Label50", 1560},
     {"Option5", 0x00000000, 840, 600, "Чёрная точка:", "Label43", "Label51", "Label52", 2160},
     {"Option6", 0x000000FF, 840, 720, "Красная точка:", "Label44", "Label53", "Label54", 2760},
@@ -44,13 +44,13 @@ enum { kWhitePoint, kBlackPoint, kRedPoint, kCyanPoint, kPinkPoint, kGreenPoint,
 constexpr std::array<int, kPoints> kChain = {kBluePoint,  kGreenPoint, kCyanPoint, kPinkPoint,
                                              kBlackPoint, kRedPoint,   kWhitePoint};
 
-struct SegmentSpec {
+struct SegmentEnds {
     const char* name;
     int from;
     int to;
 };
 // In the order the drawing step shows them.
-constexpr std::array<SegmentSpec, 6> kSegmentSpecs = {{
+constexpr std::array<SegmentEnds, 6> kSegmentEnds = {{
     {"Line80", kWhitePoint, kBlackPoint},
     {"Line75", kRedPoint, kCyanPoint},
     {"Line77", kCyanPoint, kPinkPoint},
@@ -120,19 +120,19 @@ GraphWindow::GraphWindow(ui::Services& services)
     Label41.setFont({13.5, true});
 
     for (int i = 0; i < kPoints; ++i) {
-        const PointSpec& spec = kPointSpecs[i];
+        const PointRow& row = kPointRows[i];
         Point& point = m_points[i];
         point.option = std::make_unique<ui::OptionButton>(
-            *this, spec.option, ui::Rect{spec.left, spec.top, 135, 135}, spec.color);
+            *this, row.option, ui::Rect{row.left, row.top, 135, 135}, row.color);
         point.option->setVisible(false);
-        point.caption = std::make_unique<ui::Label>(*this, spec.captionLabel, spec.caption,
-                                                    ui::Rect{5880, spec.rowTop, 960, 450});
+        point.caption = std::make_unique<ui::Label>(*this, row.captionLabel, row.caption,
+                                                    ui::Rect{5880, row.rowTop, 960, 450});
         point.caption->setForeColor(kWhite);
         point.caption->setFont({9.75, true, "Courier New"});
-        point.x = std::make_unique<ui::Label>(*this, spec.xLabel, "",
-                                              ui::Rect{6840, spec.rowTop, 1215, 375});
-        point.y = std::make_unique<ui::Label>(*this, spec.yLabel, "",
-                                              ui::Rect{8160, spec.rowTop, 1215, 375});
+        point.x = std::make_unique<ui::Label>(*this, row.xLabel, "",
+                                              ui::Rect{6840, row.rowTop, 1215, 375});
+        point.y = std::make_unique<ui::Label>(*this, row.yLabel, "",
+                                              ui::Rect{8160, row.rowTop, 1215, 375});
         for (ui::Label* value : {point.x.get(), point.y.get()}) {
             value->setForeColor(kPurple);
             value->setFont({12});
@@ -140,14 +140,14 @@ GraphWindow::GraphWindow(ui::Services& services)
         if (i > 0)
             m_separators.push_back(
                 std::make_unique<ui::Line>(*this, "Separator" + std::to_string(i), 5880,
-                                           spec.rowTop - 60, 9480, spec.rowTop - 60, kBlue));
+                                           row.rowTop - 60, 9480, row.rowTop - 60, kBlue));
     }
 
-    for (const SegmentSpec& spec : kSegmentSpecs) {
-        auto line = std::make_unique<ui::Line>(*this, spec.name, 0, 0, 0, 0, kRed);
+    for (const SegmentEnds& ends : kSegmentEnds) {
+        auto line = std::make_unique<ui::Line>(*this, ends.name, 0, 0, 0, 0, kRed);
         line->setPenWidth(2);  // over the black grid
         line->setVisible(false);
-        m_segments.push_back({std::move(line), spec.from, spec.to});
+        m_segments.push_back({std::move(line), ends.from, ends.to});
     }
 
     for (ui::Label* sign : {&Label64, &Label66}) sign->setFont({18, true});
