@@ -6,7 +6,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$root/scripts/setup.sh" clang-format
 
 cd "$root"
-git ls-files -z -- '*.h' '*.cpp' | xargs -0 -r clang-format --dry-run --Werror
+find app generators graph tests ui utilities \( -name '*.h' -o -name '*.cpp' \) -print0 |
+    xargs -0 -r clang-format --dry-run --Werror
 
 cd "$root/build"
 ctest --output-on-failure -j2
