@@ -32,7 +32,7 @@ done
 
 "$program" &
 program_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "Генератор случайных чисел" | head -n 1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" | head -n 1)
 sleep 1.5  # let the first paint and a clock tick happen
 import -window "$window" "$shot"
 echo "Снимок главного окна: $shot"
