@@ -1,5 +1,6 @@
 // What the four panels share: layout, the Generate procedure with its two orders and
 // two boxes, the clear buttons and the hidden-trigger flag.
+#include <QListWidget>
 #include <QtTest>
 
 #include "tests/support/main_window_bench.h"
@@ -84,6 +85,17 @@ private slots:
             QCOMPARE(list.count(), 15);
             QCOMPARE(list.text(), std::string());
         }
+    }
+
+    // Once chosen, a length stays chosen: Ctrl+click on it does not empty the list, which
+    // would leave a run without a length to stop at.
+    void aChosenLengthStaysChosen() {
+        MainWindowBench bench;
+        bench.choose("List2", " 5");
+        auto* list = qobject_cast<QListWidget*>(bench.window().find("List2")->widget());
+        const QRect item = list->visualItemRect(list->currentItem());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, item.center());
+        QCOMPARE(bench.window().control<ui::ListBox>("List2").text(), std::string(" 5"));
     }
 
     // Nothing chosen: the error box, no run, and the rest of the procedure still runs.
