@@ -8,25 +8,10 @@ using testing::MainWindowBench;
 
 namespace {
 
+const testing::PanelSteps& kPanel = testing::kBinaryPanel;
+
 constexpr float kOne = 0.9f;
 constexpr float kZero = 0.1f;
-
-std::string cells(MainWindowBench& bench) {
-    return testing::cellsText(bench, "odin");
-}
-
-void settleNext(MainWindowBench& bench, std::initializer_list<float> draws) {
-    QVERIFY(testing::settleNext(bench, "od3", draws));
-}
-
-void generate(MainWindowBench& bench, const std::string& length) {
-    bench.choose("List4", length);
-    bench.click("Command8");
-}
-
-bool chainOn(MainWindowBench& bench) {
-    return bench.timerOn("OD") || bench.timerOn("OD1") || bench.timerOn("od3");
-}
 
 }  // namespace
 
@@ -47,7 +32,7 @@ private slots:
         QFETCH(float, draw);
         QFETCH(QString, bit);
         MainWindowBench bench;
-        generate(bench, " 1");
+        kPanel.start(bench, " 1");
         bench.draws({draw});
         bench.advance(100);  // flicker
         QCOMPARE(QString::fromStdString(bench.text("odin1")), bit);
@@ -60,8 +45,8 @@ private slots:
     // Every flicker tick, from either half, switches the settle poll back on.
     void bothHalvesStartThePoll() {
         MainWindowBench bench;
-        generate(bench, " 3");
-        settleNext(bench, {kOne});
+        kPanel.start(bench, " 3");
+        kPanel.settleNext(bench, {kOne});
         QVERIFY(!bench.timerOn("od3") && bench.timerOn("OD1"));
         bench.advance(88);  // the OD1 tick
         QVERIFY(bench.timerOn("od3") && bench.timerOn("OD") && !bench.timerOn("OD1"));
@@ -75,13 +60,13 @@ private slots:
     void runsOfSeveralLengths() {
         QFETCH(int, length);
         MainWindowBench bench;
-        generate(bench, " " + std::to_string(length));
+        kPanel.start(bench, " " + std::to_string(length));
         std::string expected;
         for (int k = 0; k < length; ++k) {
-            settleNext(bench, {k % 3 ? kZero : kOne});
+            kPanel.settleNext(bench, {k % 3 ? kZero : kOne});
             expected += k % 3 ? "0" : "1";
         }
-        QVERIFY(!chainOn(bench));
+        QVERIFY(!kPanel.running(bench));
         QCOMPARE(bench.window().binaryPos, ui::Int16(length));
         bench.advance(1000);
         QCOMPARE(bench.text("Text22"), expected);
@@ -92,22 +77,22 @@ private slots:
             // At or below the position: the next poll stops the run, and the flickering
             // cell's digit is filed with the settled ones.
             MainWindowBench bench;
-            generate(bench, " 5");
-            for (int k = 0; k < 3; ++k) settleNext(bench, {kOne});
+            kPanel.start(bench, " 5");
+            for (int k = 0; k < 3; ++k) kPanel.settleNext(bench, {kOne});
             bench.choose("List4", chosen);
             bench.advance(88);
-            QVERIFY(chainOn(bench));
+            QVERIFY(kPanel.running(bench));
             bench.advance(12);
-            QVERIFY(!chainOn(bench));
+            QVERIFY(!kPanel.running(bench));
             bench.advance(1000);
             QCOMPARE(bench.text("Text22"), std::string("1110"));
         }
         {  // larger: on to the new length
             MainWindowBench bench;
-            generate(bench, " 2");
-            settleNext(bench, {kOne});
+            kPanel.start(bench, " 2");
+            kPanel.settleNext(bench, {kOne});
             bench.choose("List4", " 4");
-            for (int k = 1; k < 4; ++k) settleNext(bench, {kOne});
+            for (int k = 1; k < 4; ++k) kPanel.settleNext(bench, {kOne});
             bench.advance(1000);
             QCOMPARE(bench.text("Text22"), std::string("1111"));
         }
@@ -115,24 +100,24 @@ private slots:
 
     void clearResultAndGenerateDuringARun() {
         MainWindowBench bench;
-        generate(bench, " 3");
-        settleNext(bench, {kOne});
+        kPanel.start(bench, " 3");
+        kPanel.settleNext(bench, {kOne});
         bench.click("Command7");
-        QCOMPARE(cells(bench), std::string());
-        settleNext(bench, {kOne});
-        settleNext(bench, {kOne});
+        QCOMPARE(kPanel.cells(bench), std::string());
+        kPanel.settleNext(bench, {kOne});
+        kPanel.settleNext(bench, {kOne});
         bench.advance(1000);
         QCOMPARE(bench.text("Text22"), std::string("11"));
 
-        generate(bench, " 2");
-        settleNext(bench, {kOne});
+        kPanel.start(bench, " 2");
+        kPanel.settleNext(bench, {kOne});
         bench.advance(30);
         QVERIFY(bench.timerOn("OD1"));
-        generate(bench, " 2");  // both halves on until the pair's next tick
+        kPanel.start(bench, " 2");  // both halves on until the pair's next tick
         QVERIFY(bench.timerOn("OD") && bench.timerOn("OD1"));
-        QCOMPARE(cells(bench), std::string());
-        settleNext(bench, {kZero});
-        settleNext(bench, {kZero});
+        QCOMPARE(kPanel.cells(bench), std::string());
+        kPanel.settleNext(bench, {kZero});
+        kPanel.settleNext(bench, {kZero});
         bench.advance(1000);
         QCOMPARE(bench.text("Text23"), std::string("00"));
     }
@@ -141,15 +126,15 @@ private slots:
         MainWindowBench bench;
         bench.window().binaryHistoryCount = 7;
         bench.boxes().answer(ui::Answer::No);
-        generate(bench, " 1");
-        settleNext(bench, {kOne});
+        kPanel.start(bench, " 1");
+        kPanel.settleNext(bench, {kOne});
         bench.advance(1000);
         QCOMPARE(bench.text("Text22"), std::string());
         QCOMPARE(bench.window().binaryHistoryCount, ui::Int16(7));
 
         bench.boxes().answer(ui::Answer::No);
-        generate(bench, " 1");
-        settleNext(bench, {kOne});
+        kPanel.start(bench, " 1");
+        kPanel.settleNext(bench, {kOne});
         bench.click("Command9");  // cleared before filing: the result goes to slot 1
         bench.advance(1000);
         QCOMPARE(bench.text("Text22"), std::string("1"));

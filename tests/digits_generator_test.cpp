@@ -8,27 +8,14 @@ using testing::MainWindowBench;
 
 namespace {
 
-const std::array<const char*, 15> kCells = {"CH1",  "CH2",  "CH3",  "Ch4",  "ch5",
-                                            "ch6",  "ch7",  "ch8",  "ch9",  "ch10",
-                                            "ch11", "ch12", "ch13", "ch14", "ch15"};
+const testing::PanelSteps& kPanel = testing::kDigitsPanel;
+
+const std::vector<std::string>& kCells = testing::kDigitCells;
 using testing::kSettle;
 
 // The draw that gives digit d: round(9 r) = d.
 float digit(int d) {
     return d / 9.0f;
-}
-
-std::string cells(MainWindowBench& bench) {
-    return testing::cellsText(bench, "ch");
-}
-
-void settleNext(MainWindowBench& bench, std::initializer_list<float> draws) {
-    QVERIFY(testing::settleNext(bench, "CC", draws));
-}
-
-void generate(MainWindowBench& bench, const std::string& length) {
-    bench.choose("List2", length);
-    bench.click("Command1");
 }
 
 }  // namespace
@@ -40,7 +27,7 @@ private slots:
     // Length 1: one flicker, one settle, the stop, and a second later the history.
     void oneDigitFromClickToHistory() {
         MainWindowBench bench;
-        generate(bench, " 1");
+        kPanel.start(bench, " 1");
         QVERIFY(bench.timerOn("CH"));
         bench.advance(99);
         QCOMPARE(bench.text("CH1"), std::string());
@@ -68,7 +55,7 @@ private slots:
     // The poll keeps going across flicker ticks until it settles; 9 r of exactly 8 does not.
     void settleThreshold() {
         MainWindowBench bench;
-        generate(bench, " 1");
+        kPanel.start(bench, " 1");
         bench.advance(100);
         bench.draws({8 / 9.0f, 0.5f});
         bench.advance(24);
@@ -88,12 +75,12 @@ private slots:
     void runsOfEveryLength() {
         QFETCH(int, length);
         MainWindowBench bench;
-        generate(bench, " " + std::to_string(length));
+        kPanel.start(bench, " " + std::to_string(length));
         std::string expected;
         for (int k = 0; k < length; ++k) {
             const int d = (k * 7 + 3) % 10;
             expected += std::to_string(d);
-            settleNext(bench, {digit(d)});
+            kPanel.settleNext(bench, {digit(d)});
             QCOMPARE(bench.window().digitsPos, ui::Int16(k + 1));
             if (k + 1 < length) QCOMPARE(bench.text(kCells[k + 1]), std::string());
         }
@@ -101,17 +88,17 @@ private slots:
         for (const char* timer : {"CH", "chw", "CC"}) QVERIFY(!bench.timerOn(timer));
         bench.advance(1000);
         QCOMPARE(bench.text("Text1"), expected);
-        QCOMPARE(cells(bench), expected);
+        QCOMPARE(kPanel.cells(bench), expected);
     }
 
     // Length 15: the fourteenth settle halts the chain and the fifteenth digit settles
     // in the same tick, never having flickered.
     void fifteenDigits() {
         MainWindowBench bench;
-        generate(bench, " 15");
-        for (int k = 0; k < 13; ++k) settleNext(bench, {digit(1)});
+        kPanel.start(bench, " 15");
+        for (int k = 0; k < 13; ++k) kPanel.settleNext(bench, {digit(1)});
         QCOMPARE(bench.text("ch14"), std::string());
-        settleNext(bench, {digit(4), digit(5)});
+        kPanel.settleNext(bench, {digit(4), digit(5)});
         QCOMPARE(bench.text("ch14"), std::string("4"));
         QCOMPARE(bench.text("ch15"), std::string("5"));
         QCOMPARE(bench.window().digitsPos, ui::Int16(14));
@@ -124,9 +111,9 @@ private slots:
     void sevenRunsFillTheHistoryAndTheEighthAsks() {
         MainWindowBench bench;
         for (int run = 1; run <= 7; ++run) {
-            generate(bench, " 2");
-            settleNext(bench, {digit(run)});
-            settleNext(bench, {digit(run)});
+            kPanel.start(bench, " 2");
+            kPanel.settleNext(bench, {digit(run)});
+            kPanel.settleNext(bench, {digit(run)});
             bench.advance(1000);
             const std::string slot = "Text" + std::to_string(run);
             QCOMPARE(bench.text(slot), std::to_string(run) + std::to_string(run));
@@ -135,11 +122,11 @@ private slots:
         QCOMPARE(bench.boxes().shown.size(), std::size_t(0));
 
         bench.boxes().answer(ui::Answer::Yes);
-        generate(bench, " 1");
+        kPanel.start(bench, " 1");
         QCOMPARE(bench.boxes().shown.size(), std::size_t(1));
         for (int k = 1; k <= 7; ++k)
             QCOMPARE(bench.text("Text" + std::to_string(k)), std::string());
-        settleNext(bench, {digit(8)});
+        kPanel.settleNext(bench, {digit(8)});
         bench.advance(1000);
         QCOMPARE(bench.text("Text1"), std::string("8"));
         QCOMPARE(bench.window().digitsHistoryCount, ui::Int16(1));
@@ -151,8 +138,8 @@ private slots:
         bench.window().digitsHistoryCount = 7;
         bench.window().control<ui::TextBox>("Text7").setText("старое");
         bench.boxes().answer(ui::Answer::No);
-        generate(bench, " 1");
-        settleNext(bench, {digit(2)});
+        kPanel.start(bench, " 1");
+        kPanel.settleNext(bench, {digit(2)});
         QCOMPARE(bench.text("CH1"), std::string("2"));
         bench.advance(1000);
         QCOMPARE(bench.text("Text7"), std::string("старое"));
@@ -160,7 +147,7 @@ private slots:
         QCOMPARE(bench.window().digitsHistoryCount, ui::Int16(7));
         QVERIFY(!bench.timerOn("SYM"));
         bench.boxes().answer(ui::Answer::No);
-        generate(bench, " 1");
+        kPanel.start(bench, " 1");
         QCOMPARE(bench.boxes().shown.size(), std::size_t(2));
     }
 
@@ -175,23 +162,23 @@ private slots:
         bench.click("Command1");
         QCOMPARE(bench.services.time.now(), 250LL);
         QCOMPARE(bench.window().digitsPos, ui::Int16(1));  // CH1 settled behind the box
-        QCOMPARE(cells(bench), std::string());
-        settleNext(bench, {digit(7)});
-        settleNext(bench, {digit(8)});
+        QCOMPARE(kPanel.cells(bench), std::string());
+        kPanel.settleNext(bench, {digit(7)});
+        kPanel.settleNext(bench, {digit(8)});
         bench.advance(1000);
         QCOMPARE(bench.text("Text1"), std::string("78"));
     }
 
     void generateDuringARunStartsOver() {
         MainWindowBench bench;
-        generate(bench, " 3");
-        settleNext(bench, {digit(1)});
-        settleNext(bench, {digit(2)});
+        kPanel.start(bench, " 3");
+        kPanel.settleNext(bench, {digit(1)});
+        kPanel.settleNext(bench, {digit(2)});
         bench.click("Command1");
         QCOMPARE(bench.window().digitsPos, ui::Int16(0));
-        QCOMPARE(cells(bench), std::string());
+        QCOMPARE(kPanel.cells(bench), std::string());
         QVERIFY(bench.timerOn("CH") && bench.timerOn("chw"));  // both halves, briefly
-        for (int d : {4, 5, 6}) settleNext(bench, {digit(d)});
+        for (int d : {4, 5, 6}) kPanel.settleNext(bench, {digit(d)});
         bench.advance(1000);
         QCOMPARE(bench.text("Text1"), std::string("456"));
         QCOMPARE(bench.text("Text2"), std::string());
@@ -199,12 +186,12 @@ private slots:
 
     void clearResultDuringARun() {
         MainWindowBench bench;
-        generate(bench, " 3");
-        settleNext(bench, {digit(1)});
-        settleNext(bench, {digit(2)});
+        kPanel.start(bench, " 3");
+        kPanel.settleNext(bench, {digit(1)});
+        kPanel.settleNext(bench, {digit(2)});
         bench.click("Command3");
-        QCOMPARE(cells(bench), std::string());
-        settleNext(bench, {digit(3)});
+        QCOMPARE(kPanel.cells(bench), std::string());
+        kPanel.settleNext(bench, {digit(3)});
         bench.advance(1000);
         QCOMPARE(bench.text("Text1"), std::string("3"));
     }
@@ -212,17 +199,17 @@ private slots:
     // The pending filing still files what the cells hold when it fires.
     void generateBetweenStopAndFiling() {
         MainWindowBench bench;
-        generate(bench, " 1");
-        settleNext(bench, {digit(6)});
+        kPanel.start(bench, " 1");
+        kPanel.settleNext(bench, {digit(6)});
         bench.advance(500);
-        generate(bench, " 2");
+        kPanel.start(bench, " 2");
         bench.advance(499);
         QCOMPARE(bench.text("Text1"), std::string());
-        QCOMPARE(cells(bench), std::string("0"));  // the new run's first flicker digit
+        QCOMPARE(kPanel.cells(bench), std::string("0"));  // the new run's first flicker digit
         bench.advance(1);
         QCOMPARE(bench.text("Text1"), std::string("0"));
-        settleNext(bench, {digit(1)});
-        settleNext(bench, {digit(2)});
+        kPanel.settleNext(bench, {digit(1)});
+        kPanel.settleNext(bench, {digit(2)});
         bench.advance(1000);
         QCOMPARE(bench.text("Text2"), std::string("12"));
     }
@@ -230,8 +217,8 @@ private slots:
     void clearHistoryBeforeFiling() {
         MainWindowBench bench;
         bench.window().digitsHistoryCount = 3;
-        generate(bench, " 1");
-        settleNext(bench, {digit(4)});
+        kPanel.start(bench, " 1");
+        kPanel.settleNext(bench, {digit(4)});
         bench.click("Command4");
         bench.advance(1000);
         QCOMPARE(bench.text("Text1"), std::string("4"));
@@ -240,19 +227,19 @@ private slots:
     void lengthChangedMidRun() {
         {  // larger: the run goes on to the new length
             MainWindowBench bench;
-            generate(bench, " 2");
-            settleNext(bench, {digit(1)});
+            kPanel.start(bench, " 2");
+            kPanel.settleNext(bench, {digit(1)});
             bench.choose("List2", " 4");
-            for (int d : {2, 3, 4}) settleNext(bench, {digit(d)});
+            for (int d : {2, 3, 4}) kPanel.settleNext(bench, {digit(d)});
             bench.advance(1000);
             QCOMPARE(bench.text("Text1"), std::string("1234"));
         }
         {  // equal to the cells settled: stops at the next poll, with the flickering
            // third cell's digit filed too
             MainWindowBench bench;
-            generate(bench, " 5");
-            settleNext(bench, {digit(1)});
-            settleNext(bench, {digit(2)});
+            kPanel.start(bench, " 5");
+            kPanel.settleNext(bench, {digit(1)});
+            kPanel.settleNext(bench, {digit(2)});
             bench.choose("List2", " 2");
             bench.advance(199);
             QVERIFY(!bench.timerOn("SYM"));
@@ -263,10 +250,10 @@ private slots:
         }
         {  // smaller: on to fourteen cells, then a halt without filing
             MainWindowBench bench;
-            generate(bench, " 5");
-            for (int k = 0; k < 3; ++k) settleNext(bench, {digit(7)});
+            kPanel.start(bench, " 5");
+            for (int k = 0; k < 3; ++k) kPanel.settleNext(bench, {digit(7)});
             bench.choose("List2", " 2");
-            for (int k = 3; k < 14; ++k) settleNext(bench, {digit(7)});
+            for (int k = 3; k < 14; ++k) kPanel.settleNext(bench, {digit(7)});
             QCOMPARE(bench.window().digitsPos, ui::Int16(14));
             for (const char* timer : {"CH", "chw", "CC", "SYM"}) QVERIFY(!bench.timerOn(timer));
             QCOMPARE(bench.text("ch15"), std::string());
@@ -275,11 +262,11 @@ private slots:
         }
         {  // fifteen chosen late: the fourteenth settle brings the fifteenth digit too
             MainWindowBench bench;
-            generate(bench, " 3");
-            for (int k = 0; k < 2; ++k) settleNext(bench, {digit(2)});
+            kPanel.start(bench, " 3");
+            for (int k = 0; k < 2; ++k) kPanel.settleNext(bench, {digit(2)});
             bench.choose("List2", " 15");
-            for (int k = 2; k < 13; ++k) settleNext(bench, {digit(2)});
-            settleNext(bench, {digit(2), digit(9)});
+            for (int k = 2; k < 13; ++k) kPanel.settleNext(bench, {digit(2)});
+            kPanel.settleNext(bench, {digit(2), digit(9)});
             bench.advance(1000);
             QCOMPARE(bench.text("Text1"), std::string("222222222222229"));
         }
@@ -292,13 +279,13 @@ private slots:
         int counts[10] = {};
         int total = 0;
         for (int run = 0; run < 200; ++run) {
-            generate(bench, " 15");
+            kPanel.start(bench, " 15");
             for (int ms = 0; !bench.timerOn("SYM"); ms += 100) {
                 if (ms > 600000) QFAIL("the run never ended");
                 bench.advance(100);
             }
-            for (char c : cells(bench)) ++counts[c - '0'], ++total;
-            QCOMPARE(cells(bench).size(), std::size_t(15));
+            for (char c : kPanel.cells(bench)) ++counts[c - '0'], ++total;
+            QCOMPARE(kPanel.cells(bench).size(), std::size_t(15));
             bench.advance(1000);
             bench.click("Command4");
         }

@@ -11,19 +11,17 @@ namespace {
 // Runs the panel undisturbed the given number of times with length 15 and hands every
 // finished result to collect.
 template <class Collect>
-void runMany(MainWindowBench& bench, const char* list, const char* generate, const char* filing,
-             const char* clearHistory, const char* cellPrefix, int runs, Collect collect) {
+void runMany(MainWindowBench& bench, const testing::PanelSteps& panel, int runs, Collect collect) {
     bench.services.random.useSeed(2026, bench.services.clock);
-    bench.choose(list, " 15");
     for (int run = 0; run < runs; ++run) {
-        bench.click(generate);
-        for (int ms = 0; !bench.timerOn(filing); ms += 20) {
+        panel.start(bench, " 15");
+        for (int ms = 0; !bench.timerOn(panel.filing); ms += 20) {
             if (ms > 600000) QFAIL("the run never ended");
             bench.advance(20);
         }
-        collect(testing::cellsText(bench, cellPrefix));
+        collect(panel.cells(bench));
         bench.advance(1000);
-        bench.click(clearHistory);
+        bench.click(panel.clearHistory);
     }
 }
 
@@ -46,17 +44,16 @@ private slots:
         MainWindowBench bench;
         std::map<QString, int> counts;
         int total = 0;
-        runMany(bench, "List1", "Command5", "SYMV4", "Command12", "sym", 400,
-                [&](const std::string& text) {
-                    const QStringList letters = characters(text);
-                    QCOMPARE(letters.size(), 15);
-                    QVERIFY(letters[6] != "ж");
-                    for (int k = 0; k < 15; ++k) {
-                        if (k == 6) continue;  // the seventh has its own rule
-                        ++counts[letters[k]];
-                        ++total;
-                    }
-                });
+        runMany(bench, testing::kSymbolsPanel, 400, [&](const std::string& text) {
+            const QStringList letters = characters(text);
+            QCOMPARE(letters.size(), 15);
+            QVERIFY(letters[6] != "ж");
+            for (int k = 0; k < 15; ++k) {
+                if (k == 6) continue;  // the seventh has its own rule
+                ++counts[letters[k]];
+                ++total;
+            }
+        });
         QCOMPARE(int(counts.size()), 31);
         QCOMPARE(counts.begin()->first, QString("И"));
         QCOMPARE(counts.rbegin()->first, QString("ж"));
@@ -76,18 +73,17 @@ private slots:
         MainWindowBench bench;
         int letters = 0, total = 0;
         std::map<QString, int> digits;
-        runMany(bench, "List3", "Command6", "Timer3", "Command2", "CS", 400,
-                [&](const std::string& text) {
-                    for (const QString& c : characters(text)) {
-                        ++total;
-                        if (c[0].isDigit())
-                            ++digits[c];
-                        else if (c >= "И" && c <= "ж")
-                            ++letters;
-                        else
-                            QFAIL(qPrintable("unexpected " + c));
-                    }
-                });
+        runMany(bench, testing::kMixedPanel, 400, [&](const std::string& text) {
+            for (const QString& c : characters(text)) {
+                ++total;
+                if (c[0].isDigit())
+                    ++digits[c];
+                else if (c >= "И" && c <= "ж")
+                    ++letters;
+                else
+                    QFAIL(qPrintable("unexpected " + c));
+            }
+        });
         QCOMPARE(total, 6000);
         // 0.75 with a standard deviation of 0.0056.
         QVERIFY(std::abs(double(letters) / total - 0.75) < 0.02);
@@ -99,15 +95,14 @@ private slots:
     void binaryPanel() {
         MainWindowBench bench;
         int ones = 0, total = 0;
-        runMany(bench, "List4", "Command8", "od4", "Command9", "odin", 200,
-                [&](const std::string& text) {
-                    QCOMPARE(text.size(), std::size_t(15));
-                    for (char c : text) {
-                        QVERIFY(c == '0' || c == '1');
-                        ones += c == '1';
-                        ++total;
-                    }
-                });
+        runMany(bench, testing::kBinaryPanel, 200, [&](const std::string& text) {
+            QCOMPARE(text.size(), std::size_t(15));
+            for (char c : text) {
+                QVERIFY(c == '0' || c == '1');
+                ones += c == '1';
+                ++total;
+            }
+        });
         // One half, with a standard deviation of 0.009.
         QVERIFY(std::abs(double(ones) / total - 0.5) < 0.04);
     }

@@ -8,24 +8,13 @@ using testing::MainWindowBench;
 
 namespace {
 
+const testing::PanelSteps& kPanel = testing::kMixedPanel;
+
 // Draws for one cell: the choice, then the character.
 constexpr float kLetterChoice = 0.0f;
 constexpr float kDigitChoice = 0.8f;
 float digit(int d) {
     return d / 9.0f;
-}
-
-std::string cells(MainWindowBench& bench) {
-    return testing::cellsText(bench, "CS");
-}
-
-void generate(MainWindowBench& bench, const std::string& length) {
-    bench.choose("List3", length);
-    bench.click("Command6");
-}
-
-bool pairOn(MainWindowBench& bench) {
-    return bench.timerOn("Timer1") || bench.timerOn("Timer2");
 }
 
 }  // namespace
@@ -37,11 +26,11 @@ private slots:
     void oneLetter() {
         MainWindowBench bench;
         bench.draws({kLetterChoice, 0.25f});
-        generate(bench, " 1");
-        QCOMPARE(cells(bench), std::string());
+        kPanel.start(bench, " 1");
+        QCOMPARE(kPanel.cells(bench), std::string());
         bench.advance(5);
         QCOMPARE(bench.text("CS1"), std::string("Р"));
-        QVERIFY(!pairOn(bench));
+        QVERIFY(!kPanel.running(bench));
         bench.advance(999);
         QCOMPARE(bench.text("Text15"), std::string());
         bench.advance(1);
@@ -60,7 +49,7 @@ private slots:
         QFETCH(float, extraChoice);
         MainWindowBench bench;
         bench.draws({kDigitChoice, digit(5), extraChoice, 0.5f});
-        generate(bench, " 1");
+        kPanel.start(bench, " 1");
         bench.advance(5);  // the hand-over
         QVERIFY(!bench.timerOn("Timer1") && bench.timerOn("Timer2"));
         QCOMPARE(bench.text("CS1"), std::string());
@@ -68,8 +57,8 @@ private slots:
         QCOMPARE(bench.text("CS1"), std::string("5"));
         QVERIFY(bench.timerOn("Timer1") && bench.timerOn("Timer3"));
         bench.advance(5);
-        QVERIFY(!pairOn(bench));
-        QCOMPARE(cells(bench), std::string("5"));
+        QVERIFY(!kPanel.running(bench));
+        QCOMPARE(kPanel.cells(bench), std::string("5"));
         QCOMPARE(bench.services.random.pending(), std::size_t(1));  // only the choice was drawn
         bench.advance(994);
         QCOMPARE(bench.text("Text15"), std::string());
@@ -91,7 +80,7 @@ private slots:
         QFETCH(bool, digitStep);
         MainWindowBench bench;
         bench.draws({choice, 0.0f});
-        generate(bench, " 3");
+        kPanel.start(bench, " 3");
         bench.advance(5);
         QCOMPARE(bench.timerOn("Timer2"), digitStep);
         QCOMPARE(bench.text("CS1"), std::string(digitStep ? "" : "И"));
@@ -100,20 +89,20 @@ private slots:
     void mixedRunsOfSeveralLengths() {
         MainWindowBench bench;
         bench.draws({kLetterChoice, 0.99999994f, kDigitChoice, digit(9), kLetterChoice, 0.05f});
-        generate(bench, " 3");
+        kPanel.start(bench, " 3");
         bench.advance(100);
-        QCOMPARE(cells(bench), std::string("ж9К"));
+        QCOMPARE(kPanel.cells(bench), std::string("ж9К"));
         bench.advance(1000);
         QCOMPARE(bench.text("Text15"), std::string("ж9К"));
 
-        generate(bench, " 15");  // unscripted draws give letters И, one every 5 ms
+        kPanel.start(bench, " 15");  // unscripted draws give letters И, one every 5 ms
         bench.advance(74);
         QCOMPARE(bench.window().mixedPos, ui::Int16(14));
         bench.advance(1);
-        QCOMPARE(cells(bench), std::string("ИИИИИИИИИИИИИИИ"));
-        QVERIFY(!pairOn(bench));
+        QCOMPARE(kPanel.cells(bench), std::string("ИИИИИИИИИИИИИИИ"));
+        QVERIFY(!kPanel.running(bench));
         bench.advance(1000);
-        QCOMPARE(bench.text("Text16"), cells(bench));
+        QCOMPARE(bench.text("Text16"), kPanel.cells(bench));
     }
 
     // The question comes before the run starts: nothing is placed while it is open.
@@ -122,10 +111,10 @@ private slots:
         bench.window().mixedHistoryCount = 7;
         bench.window().control<ui::TextBox>("Text21").setText("старое");
         bench.boxes().answer(ui::Answer::Yes, 50);
-        generate(bench, " 2");
+        kPanel.start(bench, " 2");
         QCOMPARE(bench.boxes().shown.size(), std::size_t(1));
         QCOMPARE(bench.services.time.now(), 50LL);
-        QCOMPARE(cells(bench), std::string());
+        QCOMPARE(kPanel.cells(bench), std::string());
         QCOMPARE(bench.text("Text21"), std::string());
         QVERIFY(bench.timerOn("Timer1"));
         bench.advance(10);
@@ -137,9 +126,9 @@ private slots:
         MainWindowBench bench;
         bench.window().mixedHistoryCount = 7;
         bench.boxes().answer(ui::Answer::No);
-        generate(bench, " 2");
+        kPanel.start(bench, " 2");
         bench.advance(1010);
-        QCOMPARE(cells(bench), std::string("ИИ"));
+        QCOMPARE(kPanel.cells(bench), std::string("ИИ"));
         QCOMPARE(bench.text("Text15"), std::string());
         QCOMPARE(bench.window().mixedHistoryCount, ui::Int16(7));
     }
@@ -147,35 +136,35 @@ private slots:
     void lengthChangedMidRun() {
         {  // equal to the characters placed: the next tick ends the run without placing
             MainWindowBench bench;
-            generate(bench, " 5");
+            kPanel.start(bench, " 5");
             bench.advance(10);
             bench.choose("List3", " 2");
             bench.advance(5);
-            QVERIFY(!pairOn(bench));
-            QCOMPARE(cells(bench), std::string("ИИ"));
+            QVERIFY(!kPanel.running(bench));
+            QCOMPARE(kPanel.cells(bench), std::string("ИИ"));
         }
         {  // larger: on to the new length
             MainWindowBench bench;
-            generate(bench, " 2");
+            kPanel.start(bench, " 2");
             bench.advance(5);
             bench.choose("List3", " 4");
             bench.advance(100);
-            QCOMPARE(cells(bench), std::string("ИИИИ"));
+            QCOMPARE(kPanel.cells(bench), std::string("ИИИИ"));
             bench.advance(1000);
             QCOMPARE(bench.text("Text15"), std::string("ИИИИ"));
         }
         {  // smaller: through the last cell, then the steps idle until 15 is chosen
             MainWindowBench bench;
-            generate(bench, " 5");
+            kPanel.start(bench, " 5");
             bench.advance(15);
             bench.choose("List3", " 2");
             bench.advance(2000);
             QCOMPARE(bench.window().mixedPos, ui::Int16(15));
-            QVERIFY(pairOn(bench));
+            QVERIFY(kPanel.running(bench));
             QCOMPARE(bench.text("Text15"), std::string());
             bench.choose("List3", " 15");
             bench.advance(10);
-            QVERIFY(!pairOn(bench));
+            QVERIFY(!kPanel.running(bench));
             bench.advance(1000);
             QCOMPARE(bench.text("Text15"), std::string("ИИИИИИИИИИИИИИИ"));
         }
@@ -183,25 +172,25 @@ private slots:
 
     void clearResultAndGenerateDuringARun() {
         MainWindowBench bench;
-        generate(bench, " 4");
+        kPanel.start(bench, " 4");
         bench.advance(10);
         bench.click("Command11");
-        QCOMPARE(cells(bench), std::string());
+        QCOMPARE(kPanel.cells(bench), std::string());
         bench.draws({kLetterChoice, 0.25f, kLetterChoice, 0.25f});
         bench.advance(1010);
         QCOMPARE(bench.text("Text15"), std::string("РР"));
 
         // Generate while the digit step is on: both steps run until the digit step's tick.
         bench.draws({kDigitChoice});
-        generate(bench, " 3");
+        kPanel.start(bench, " 3");
         bench.advance(5);
         QVERIFY(bench.timerOn("Timer2"));
         bench.draws({digit(1)});
-        generate(bench, " 3");
+        kPanel.start(bench, " 3");
         QVERIFY(bench.timerOn("Timer1") && bench.timerOn("Timer2"));
         QCOMPARE(bench.window().mixedPos, ui::Int16(0));
         bench.advance(5);  // the digit step ticks first, then the letter step
-        QCOMPARE(cells(bench), std::string("1И"));
+        QCOMPARE(kPanel.cells(bench), std::string("1И"));
         QVERIFY(bench.timerOn("Timer1") && !bench.timerOn("Timer2"));
         bench.advance(1010);
         QCOMPARE(bench.text("Text16"), std::string("1ИИ"));

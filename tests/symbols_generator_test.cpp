@@ -8,22 +8,7 @@ using testing::MainWindowBench;
 
 namespace {
 
-std::string cells(MainWindowBench& bench) {
-    return testing::cellsText(bench, "sym");
-}
-
-void settleNext(MainWindowBench& bench, std::initializer_list<float> draws) {
-    QVERIFY(testing::settleNext(bench, "SYMV3", draws));
-}
-
-void generate(MainWindowBench& bench, const std::string& length) {
-    bench.choose("List1", length);
-    bench.click("Command5");
-}
-
-bool chainOn(MainWindowBench& bench) {
-    return bench.timerOn("SYMV1") || bench.timerOn("SYMV2") || bench.timerOn("SYMV3");
-}
+const testing::PanelSteps& kPanel = testing::kSymbolsPanel;
 
 }  // namespace
 
@@ -33,16 +18,16 @@ class SymbolsGeneratorTest : public QObject {
 private slots:
     void oneLetterFromClickToHistory() {
         MainWindowBench bench;
-        generate(bench, " 1");
+        kPanel.start(bench, " 1");
         bench.draws({0.99999994f});  // flicker: 200 + 49 = щ, a letter that never stays
         bench.advance(100);
         QCOMPARE(bench.text("sym1"), std::string("щ"));
         QVERIFY(bench.timerOn("SYMV3") && bench.timerOn("SYMV2") && !bench.timerOn("SYMV1"));
         bench.advance(100);  // the other half redraws the same cell; unscripted: И
         QCOMPARE(bench.text("sym1"), std::string("И"));
-        settleNext(bench, {0.25f});
+        kPanel.settleNext(bench, {0.25f});
         QCOMPARE(bench.text("sym1"), std::string("Р"));
-        QVERIFY(!chainOn(bench));
+        QVERIFY(!kPanel.running(bench));
         QVERIFY(bench.timerOn("SYMV4"));
         bench.advance(1000);
         QCOMPARE(bench.text("Text8"), std::string("Р"));
@@ -65,16 +50,16 @@ private slots:
         QFETCH(QString, filed);
         MainWindowBench bench;
         const int length = static_cast<int>(filed.size());
-        generate(bench, " " + std::to_string(length));
-        for (int k = 0; k < length; ++k) settleNext(bench, {draw});
+        kPanel.start(bench, " " + std::to_string(length));
+        for (int k = 0; k < length; ++k) kPanel.settleNext(bench, {draw});
         bench.advance(1000);
         QCOMPARE(QString::fromStdString(bench.text("Text8")), filed);
     }
 
     void fifteenLetters() {
         MainWindowBench bench;
-        generate(bench, " 15");
-        for (int k = 0; k < 15; ++k) settleNext(bench, {0.99999994f});
+        kPanel.start(bench, " 15");
+        for (int k = 0; k < 15; ++k) kPanel.settleNext(bench, {0.99999994f});
         QCOMPARE(bench.window().symbolsPos, ui::Int16(15));
         bench.advance(1000);
         QCOMPARE(bench.text("Text8"), std::string("жжжжжжежжжжжжжж"));
@@ -83,44 +68,44 @@ private slots:
     void lengthChangedMidRun() {
         {  // larger: on to the new length
             MainWindowBench bench;
-            generate(bench, " 2");
-            settleNext(bench, {0.0f});
+            kPanel.start(bench, " 2");
+            kPanel.settleNext(bench, {0.0f});
             bench.choose("List1", " 3");
-            settleNext(bench, {0.25f});
-            settleNext(bench, {0.05f});
+            kPanel.settleNext(bench, {0.25f});
+            kPanel.settleNext(bench, {0.05f});
             bench.advance(1000);
             QCOMPARE(bench.text("Text8"), std::string("ИРК"));
         }
         {  // equal to the letters settled: the next stop test, a flicker tick, ends the
            // run and the flicker letter in the next cell is filed too
             MainWindowBench bench;
-            generate(bench, " 5");
-            settleNext(bench, {0.25f});
-            settleNext(bench, {0.25f});
+            kPanel.start(bench, " 5");
+            kPanel.settleNext(bench, {0.25f});
+            kPanel.settleNext(bench, {0.25f});
             bench.choose("List1", " 2");
             bench.draws({0.5f});
             bench.advance(88);
             QVERIFY(bench.timerOn("SYMV4"));
-            QVERIFY(!chainOn(bench));
+            QVERIFY(!kPanel.running(bench));
             bench.advance(1000);
             QCOMPARE(bench.text("Text8"), std::string("РРб"));
         }
         {  // smaller: on to the last cell, then ticking without writing until 15 is chosen
             MainWindowBench bench;
-            generate(bench, " 5");
-            for (int k = 0; k < 3; ++k) settleNext(bench, {0.25f});
+            kPanel.start(bench, " 5");
+            for (int k = 0; k < 3; ++k) kPanel.settleNext(bench, {0.25f});
             bench.choose("List1", " 2");
-            for (int k = 3; k < 15; ++k) settleNext(bench, {0.25f});
+            for (int k = 3; k < 15; ++k) kPanel.settleNext(bench, {0.25f});
             QCOMPARE(bench.window().symbolsPos, ui::Int16(15));
-            const std::string settled = cells(bench);
+            const std::string settled = kPanel.cells(bench);
             bench.advance(3000);
-            QVERIFY(chainOn(bench));
+            QVERIFY(kPanel.running(bench));
             QVERIFY(!bench.timerOn("SYMV4"));
-            QCOMPARE(cells(bench), settled);
+            QCOMPARE(kPanel.cells(bench), settled);
             QCOMPARE(bench.text("Text8"), std::string());
             bench.choose("List1", " 15");
             bench.advance(100);
-            QVERIFY(!chainOn(bench));
+            QVERIFY(!kPanel.running(bench));
             bench.advance(1000);
             QCOMPARE(bench.text("Text8"), std::string("РРРРРРПРРРРРРРР"));
         }
@@ -128,22 +113,22 @@ private slots:
 
     void clearResultAndGenerateDuringARun() {
         MainWindowBench bench;
-        generate(bench, " 3");
-        settleNext(bench, {0.25f});
+        kPanel.start(bench, " 3");
+        kPanel.settleNext(bench, {0.25f});
         bench.click("Command10");
-        QCOMPARE(cells(bench), std::string());
-        settleNext(bench, {0.0f});
-        settleNext(bench, {0.05f});
+        QCOMPARE(kPanel.cells(bench), std::string());
+        kPanel.settleNext(bench, {0.0f});
+        kPanel.settleNext(bench, {0.05f});
         bench.advance(1000);
         QCOMPARE(bench.text("Text8"), std::string("ИК"));
 
-        generate(bench, " 2");
-        settleNext(bench, {0.0f});
-        generate(bench, " 2");  // starts over from the first cell
+        kPanel.start(bench, " 2");
+        kPanel.settleNext(bench, {0.0f});
+        kPanel.start(bench, " 2");  // starts over from the first cell
         QCOMPARE(bench.window().symbolsPos, ui::Int16(0));
-        QCOMPARE(cells(bench), std::string());
-        settleNext(bench, {0.25f});
-        settleNext(bench, {0.25f});
+        QCOMPARE(kPanel.cells(bench), std::string());
+        kPanel.settleNext(bench, {0.25f});
+        kPanel.settleNext(bench, {0.25f});
         bench.advance(1000);
         QCOMPARE(bench.text("Text9"), std::string("РР"));
     }
@@ -151,16 +136,16 @@ private slots:
     void historyRules() {
         MainWindowBench bench;
         bench.window().symbolsHistoryCount = 4;
-        generate(bench, " 1");
-        settleNext(bench, {0.0f});
+        kPanel.start(bench, " 1");
+        kPanel.settleNext(bench, {0.0f});
         bench.click("Command12");  // cleared before filing: the result goes to slot 1
         bench.advance(1000);
         QCOMPARE(bench.text("Text8"), std::string("И"));
 
         bench.window().symbolsHistoryCount = 7;
         bench.boxes().answer(ui::Answer::No);
-        generate(bench, " 1");
-        settleNext(bench, {0.25f});
+        kPanel.start(bench, " 1");
+        kPanel.settleNext(bench, {0.25f});
         QCOMPARE(bench.text("sym1"), std::string("Р"));
         bench.advance(1000);
         QCOMPARE(bench.text("Text8"), std::string("И"));

@@ -1,30 +1,41 @@
-// Steps that script a generator run.
+// One generator panel as the tests drive it.
 #include "generator_steps.h"
 
-#include <array>
+#include <QTest>
 
 namespace testing {
 
-bool settleNext(MainWindowBench& bench, const std::string& poll,
-                std::initializer_list<float> draws) {
+void PanelSteps::start(MainWindowBench& bench, const std::string& length) const {
+    bench.choose(list, length);
+    bench.click(generate);
+}
+
+std::string PanelSteps::cells(MainWindowBench& bench) const {
+    std::string text;
+    for (int k = 1; k <= 15; ++k)
+        text +=
+            bench.text(cellPrefix == "ch" ? kDigitCells[k - 1] : cellPrefix + std::to_string(k));
+    return text;
+}
+
+bool PanelSteps::running(MainWindowBench& bench) const {
+    for (const std::string& timer : chain)
+        if (bench.timerOn(timer)) return true;
+    return false;
+}
+
+void PanelSteps::settleNext(MainWindowBench& bench, std::initializer_list<float> draws) const {
     for (int ms = 0; !bench.timerOn(poll); ++ms) {
-        if (ms > 1000) return false;
+        if (ms > 1000) {
+            QTest::qFail(("the settle poll " + poll + " never started").c_str(), __FILE__,
+                         __LINE__);
+            return;
+        }
         bench.advance(1);
     }
     bench.draws({kSettle});
     bench.draws(draws);
     bench.advance(12);
-    return true;
-}
-
-std::string cellsText(MainWindowBench& bench, const std::string& prefix) {
-    static const std::array<const char*, 15> digits = {"CH1",  "CH2",  "CH3",  "Ch4",  "ch5",
-                                                       "ch6",  "ch7",  "ch8",  "ch9",  "ch10",
-                                                       "ch11", "ch12", "ch13", "ch14", "ch15"};
-    std::string text;
-    for (int k = 1; k <= 15; ++k)
-        text += bench.text(prefix == "ch" ? digits[k - 1] : prefix + std::to_string(k));
-    return text;
 }
 
 }  // namespace testing
