@@ -73,9 +73,6 @@ public:
     void advance() { m_position = ui::add(m_position, 1); }
     // The count list's number, read again on every tick of a run; 0 when none is chosen.
     double chosenLength() const { return ui::numericPrefix(m_countList.text()); }
-    // Writes into the current cell while the position is 0 ... 14.
-    void writeCurrentCell(const std::string& text);
-
     // One tick of a flicker pair: a fresh character in the current cell, then the pair
     // hands over from this half to the other.
     void flicker(const std::string& text, ui::Timer& self, ui::Timer& other);
@@ -88,6 +85,8 @@ public:
 
 private:
     void checkLength(double length);
+    // Writes into the current cell while the position is 0 ... 14.
+    void writeCurrentCell(const std::string& text);
     void askMemoryFull();
 
     ui::Form& m_form;

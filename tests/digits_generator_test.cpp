@@ -1,6 +1,5 @@
 // The digits panel from click to history: flicker, settle, stop, filing.
 #include <QtTest>
-#include <array>
 
 #include "tests/support/generator_steps.h"
 

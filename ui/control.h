@@ -28,7 +28,6 @@ public:
     double top() const { return m_bounds.top; }
     double width() const { return m_bounds.width; }
     double height() const { return m_bounds.height; }
-    const Rect& bounds() const { return m_bounds; }
     void setLeft(double left);
     void setTop(double top);
     // A negative size raises RuntimeError and leaves the control as it was.

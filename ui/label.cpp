@@ -55,15 +55,6 @@ void Label::setForeColor(Color color) {
     setColor(widget(), QPalette::WindowText, color);
 }
 
-void Label::setBackColor(Color color) {
-    setColor(widget(), QPalette::Window, color);
-    widget()->setAutoFillBackground(true);
-}
-
-void Label::setCentered(bool centered) {
-    label(widget())->setAlignment((centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-}
-
 void Label::click() {
     const QPointF inside(1, 1);
     QMouseEvent press(QEvent::MouseButtonPress, inside, widget()->mapToGlobal(inside),

@@ -1,4 +1,4 @@
-// A label: a caption drawn over the window's surface, transparent unless given a colour.
+// A label: a caption drawn transparently over the window's surface.
 #pragma once
 
 #include <functional>
@@ -16,8 +16,6 @@ public:
     std::string caption() const;
     void setCaption(const std::string& caption);
     void setForeColor(Color color);
-    void setBackColor(Color color);
-    void setCentered(bool centered);
 
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }
     // A user's click on the label.
