@@ -3,7 +3,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-"$root/scripts/setup.sh" clang-format
+"$root/scripts/setup.sh" clang-format dbus-daemon g++-mingw-w64-x86-64-posix wine64
 
 cd "$root"
 find app generators graph tests ui utilities \( -name '*.h' -o -name '*.cpp' \) -print0 |

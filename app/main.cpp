@@ -4,9 +4,22 @@
 #include "app/main_window.h"
 #include "ui/application.h"
 #include "ui/form_instance.h"
+#ifdef _WIN32
+#include "utilities/windows_management.h"
+#include "utilities/windows_media_control.h"
+using MediaControl = utilities::WindowsMediaControl;
+using Management = utilities::WindowsManagement;
+#else
+#include "utilities/linux_management.h"
+#include "utilities/linux_media_control.h"
+using MediaControl = utilities::LinuxMediaControl;
+using Management = utilities::LinuxManagement;
+#endif
 
 int main(int argc, char** argv) {
-    ui::Application application(argc, argv);
+    MediaControl media;
+    Management management;
+    ui::Application application(argc, argv, media, management);
     ui::FormInstance<app::MainWindow> mainWindow(
         [&] { return std::make_unique<app::MainWindow>(application.services()); });
     mainWindow.show();

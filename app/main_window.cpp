@@ -41,14 +41,17 @@ MainWindow::MainWindow(ui::Services& services)
       график(*this, "график(3)", "Генератор случайных графиков",
              disarming([this] { m_graph.open(); })),
       Полезности(*this, "Полезности", "Полезности"),
-      CD(Полезности, "CD", "Открыть/Закрыть ваш CD-ROM", disarming([] {})),
-      OFF(Полезности, "OFF", "Выключить компьютер", disarming([] {})),
-      OFF_on(Полезности, "OFF_on", "Перезагрузить компьютер", disarming([] {})),
+      CD(Полезности, "CD", "Открыть/Закрыть ваш CD-ROM", disarming([this] { m_cdWindow.show(); })),
+      OFF(Полезности, "OFF", "Выключить компьютер", disarming([this] { m_power.OFF_Click(); })),
+      OFF_on(Полезности, "OFF_on", "Перезагрузить компьютер",
+             disarming([this] { m_power.OFF_on_Click(); })),
       Цвет(*this, "Цвет", "Выбрать Цвет", disarming([this] { Цвет_Click(); })),
       Инструкция(*this, "Инструкция", "Как пользоваться программой?",
                  disarming([this] { Инструкция_Click(); })),
       CommonDialog1(*this, "CommonDialog1"),
-      m_graph(services) {
+      m_graph(services),
+      m_cdWindow([&services] { return std::make_unique<utilities::CdWindow>(services); }),
+      m_power(services) {
     setIcon(":/assets/icon.png");
     setPicture(":/assets/background.jpg");
 

@@ -17,6 +17,8 @@
 #include "ui/menu_item.h"
 #include "ui/timer.h"
 #include "ui/values.h"
+#include "utilities/cd_window.h"
+#include "utilities/power_requests.h"
 
 namespace app {
 
@@ -27,6 +29,7 @@ public:
     explicit MainWindow(ui::Services& services);
 
     graph::GraphOpener& graph() { return m_graph; }
+    ui::FormInstance<utilities::CdWindow>& cdWindow() { return m_cdWindow; }
 
     void load() override;
     void unload() override;
@@ -76,6 +79,8 @@ private:
     ui::ColorDialog CommonDialog1;
 
     graph::GraphOpener m_graph;
+    ui::FormInstance<utilities::CdWindow> m_cdWindow;
+    utilities::PowerRequests m_power;
 
     long long m_weekdayShown = 0;
 };

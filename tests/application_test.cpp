@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QtTest>
 
+#include "tests/support/test_services.h"
 #include "ui/application.h"
 
 class ApplicationTest : public QObject {
@@ -24,7 +25,9 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    ui::Application application(argc, argv);
+    testing::RecordedMedia media;
+    testing::RecordedManagement management;
+    ui::Application application(argc, argv, media, management);
     ApplicationTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -158,10 +158,10 @@ private slots:
         bench.click("Command4");
         QCOMPARE(bench.window().hiddenTriggerArmed, ui::Int16(1));
         const std::string weekday = bench.text("Label7");
-        if (name == "Цвет") {  // the colour dialog, then "No" to the question
+        if (name == "Цвет")  // the colour dialog, then "No" to the question
             bench.boxes().pickColor(std::nullopt);
+        if (name == "Цвет" || name == "OFF" || name == "OFF_on")
             bench.boxes().answer(ui::Answer::No);
-        }
         bench.click(name.toStdString());
         QCOMPARE(bench.window().hiddenTriggerArmed, ui::Int16(0));
         QCOMPARE(bench.text("Label7"), weekday);

@@ -33,7 +33,9 @@ private:
 }  // namespace
 
 struct Application::Parts {
-    Parts(int& argc, char** argv) : app(argc, argv), random(clock) {}
+    Parts(int& argc, char** argv, MediaControl& media, Management& management)
+        : app(argc, argv), random(clock), services{timers,     clock, random,    dialogs,
+                                                   programEnd, media, management} {}
 
     QApplication app;
     QTranslator translator;
@@ -42,10 +44,11 @@ struct Application::Parts {
     SeededRandom random;
     QtDialogs dialogs;
     QtProgramEnd programEnd;
-    Services services{timers, clock, random, dialogs, programEnd};
+    Services services;
 };
 
-Application::Application(int& argc, char** argv) : m_parts(std::make_unique<Parts>(argc, argv)) {
+Application::Application(int& argc, char** argv, MediaControl& media, Management& management)
+    : m_parts(std::make_unique<Parts>(argc, argv, media, management)) {
     QApplication::setApplicationName(QString::fromStdString(kApplicationTitle));
     QApplication::setStyle(QStringLiteral("Fusion"));
     // Qt's own buttons and dialogs speak the program's language.

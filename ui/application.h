@@ -9,7 +9,8 @@ namespace ui {
 
 class Application {
 public:
-    Application(int& argc, char** argv);
+    // The platform layers come from the utilities, which know the operating system.
+    Application(int& argc, char** argv, MediaControl& media, Management& management);
     ~Application();
 
     Services& services();

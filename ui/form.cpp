@@ -169,6 +169,16 @@ Timer* Form::findTimer(const std::string& name) const {
     return nullptr;
 }
 
+void Form::setTabOrder(std::initializer_list<const Control*> order) {
+    QWidget* previous = nullptr;
+    for (const Control* control : order) {
+        QWidget* widget = control->widget();
+        if (!widget || !(widget->focusPolicy() & Qt::TabFocus)) continue;
+        if (previous) QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
 void Form::stopTimers() {
     for (Timer* timer : m_timers) timer->setEnabled(false);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +57,10 @@ public:
     T& control(const std::string& name) const {
         return dynamic_cast<T&>(*find(name));
     }
+
+    // The order Tab moves the focus in; controls that take no focus (labels) keep their
+    // place in the list but are passed over.
+    void setTabOrder(std::initializer_list<const Control*> order);
 
     // Stops every timer of the window, for good: used when it is discarded.
     void stopTimers();

@@ -21,6 +21,8 @@ public:
         return {5, "Недопустимый вызов процедуры или аргумент"};
     }
     static RuntimeError invalidPropertyValue() { return {380, "Недопустимое значение свойства"}; }
+    // An operating-system service refused or failed; the description says which and why.
+    static RuntimeError automation(const std::string& description) { return {440, description}; }
 
 private:
     int m_code;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform.h"
+
 namespace ui {
 
 // 0x00BBGGRR, as the windows write their colours.
@@ -78,12 +80,14 @@ public:
 class Services {
 public:
     Services(TimerEngine& timers, Clock& clock, Random& random, Dialogs& dialogs,
-             ProgramEnd& programEnd)
+             ProgramEnd& programEnd, MediaControl& media, Management& management)
         : m_timers(timers),
           m_clock(clock),
           m_random(random),
           m_dialogs(dialogs),
-          m_programEnd(programEnd) {}
+          m_programEnd(programEnd),
+          m_media(media),
+          m_management(management) {}
 
     TimerEngine& timers() { return m_timers; }
     const Clock& clock() const { return m_clock; }
@@ -99,6 +103,9 @@ public:
     void endProgram() { m_programEnd.end(); }
     bool ended() const { return m_programEnd.ended(); }
 
+    MediaControl& media() { return m_media; }
+    Management& management() { return m_management; }
+
 private:
     void throwIfEnded() const;
 
@@ -107,6 +114,8 @@ private:
     Random& m_random;
     Dialogs& m_dialogs;
     ProgramEnd& m_programEnd;
+    MediaControl& m_media;
+    Management& m_management;
 };
 
 // Runs one event handler: drops it when the same source is still running (a tick behind

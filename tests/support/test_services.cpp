@@ -3,6 +3,8 @@
 
 #include <QLocale>
 
+#include "ui/runtime_error.h"
+
 namespace testing {
 
 std::string VirtualClock::timeText() const {
@@ -82,6 +84,53 @@ void ScriptedDialogs::chooseColor(ui::Color& held) {
     shown.push_back({"color", "", "", ui::Buttons::Ok, ui::Icon::None, m_time.now()});
     const auto reply = take("color");
     if (reply && reply->color) held = *reply->color;
+}
+
+int RecordedMedia::send(const std::string& command) {
+    commands.push_back(command);
+    if (codes.empty()) return 0;
+    const int code = codes.front();
+    codes.pop_front();
+    return code;
+}
+
+void RecordedManagement::step(const std::string& kind, const std::string& what) {
+    steps.push_back(kind + " " + what);
+    if (failAt == kind) throw ui::RuntimeError::automation(failure);
+}
+
+namespace {
+
+class RecordedObject : public ui::ManagementObject {
+public:
+    explicit RecordedObject(RecordedManagement& owner) : m_owner(owner) {}
+    void call(const std::string& method) override { m_owner.step("call", method); }
+
+private:
+    RecordedManagement& m_owner;
+};
+
+class RecordedNamespace : public ui::ManagementNamespace {
+public:
+    explicit RecordedNamespace(RecordedManagement& owner) : m_owner(owner) {}
+    std::vector<std::unique_ptr<ui::ManagementObject>> execQuery(
+        const std::string& query) override {
+        m_owner.step("query", query);
+        std::vector<std::unique_ptr<ui::ManagementObject>> objects;
+        for (int k = 0; k < m_owner.objects; ++k)
+            objects.push_back(std::make_unique<RecordedObject>(m_owner));
+        return objects;
+    }
+
+private:
+    RecordedManagement& m_owner;
+};
+
+}  // namespace
+
+std::unique_ptr<ui::ManagementNamespace> RecordedManagement::bind(const std::string& moniker) {
+    step("bind", moniker);
+    return std::make_unique<RecordedNamespace>(*this);
 }
 
 }  // namespace testing

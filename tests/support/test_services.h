@@ -119,6 +119,28 @@ private:
     bool m_ended = false;
 };
 
+// Records every media control command; answers 0, or the codes a test scripts.
+class RecordedMedia : public ui::MediaControl {
+public:
+    int send(const std::string& command) override;
+    std::vector<std::string> commands;
+    std::deque<int> codes;
+};
+
+// Records every step of the management service as "bind <moniker>", "query <query>" and
+// "call <method>"; a test may make one step fail with the runtime's error.
+class RecordedManagement : public ui::Management {
+public:
+    std::unique_ptr<ui::ManagementNamespace> bind(const std::string& moniker) override;
+
+    std::vector<std::string> steps;
+    int objects = 1;     // how many the query returns
+    std::string failAt;  // "bind", "query" or "call"
+    std::string failure = "Отказано в доступе";
+
+    void step(const std::string& kind, const std::string& what);
+};
+
 struct TestServices {
     explicit TestServices(QDateTime start = QDateTime(QDate(2026, 12, 13), QTime(10, 0, 0)))
         : clock(time, start), random(time, clock), dialogs(time), programEnd(time) {}
@@ -128,7 +150,9 @@ struct TestServices {
     ScriptedRandom random;
     ScriptedDialogs dialogs;
     RecordedEnd programEnd;
-    ui::Services services{time, clock, random, dialogs, programEnd};
+    RecordedMedia media;
+    RecordedManagement management;
+    ui::Services services{time, clock, random, dialogs, programEnd, media, management};
 };
 
 }  // namespace testing

@@ -1,0 +1,58 @@
+// The CD door window.
+#include "cd_window.h"
+
+namespace utilities {
+namespace {
+
+constexpr ui::Color kRed = 0x000000FF;
+constexpr ui::Color kGreen = 0x0000FF00;
+constexpr ui::Color kCyan = 0x00FFFF00;
+constexpr ui::Color kOlive = 0x0000C0C0;
+constexpr const char* kCondensedFace = "DejaVu Sans Condensed";
+
+}  // namespace
+
+CdWindow::CdWindow(ui::Services& services)
+    : ui::Form(services, "Form5", "Открывалка вашего CD-ROM", 6105, 4080),
+      Image1(*this, "Image1", ":/assets/cd.jpg", {0, 0, 6105, 4080}),
+      Label1(*this, "Label1", "Имя вашего CD-ROM должно быть F !", {240, 0, 4935, 855}),
+      Label2(*this, "Label2", "Нет задания", {1680, 360, 2535, 975}),
+      Command1(*this, "Command1", "Открыть", {480, 2160, 1455, 855}),
+      Command2(*this, "Command2", "Закрыть", {3960, 2160, 1455, 855}),
+      Label3(*this, "Label3", kCdSiteAddress, {960, 3120, 4215, 855}) {
+    Label1.setForeColor(kRed);
+    // Condensed, so that the warning and the status each stay on one line, clear of
+    // each other.
+    Label1.setFont({12, true, kCondensedFace});
+    Label2.setForeColor(kGreen);
+    Label2.setFont({13.5, true, kCondensedFace});
+    Command1.setFaceColor(kCyan);
+    Command1.setFont({12});
+    Command2.setFaceColor(kOlive);
+    Command2.setFont({13.5});
+    Label3.setForeColor(kRed);
+    Label3.setFont({21.75, true, kCondensedFace});
+    setTabOrder({&Label1, &Command1, &Label2, &Command2, &Label3});
+
+    Command1.onClick([this] { Command1_Click(); });
+    Command2.onClick([this] { Command2_Click(); });
+}
+
+void CdWindow::sendDoorCommands(const std::string& door) {
+    const std::string drive = "f:/";
+    const std::string alias = "vv" + drive;
+    services().media().send("Open " + drive + ": Alias " + alias + " Type CDAudio");
+    services().media().send("Set " + alias + " Door " + door);
+}
+
+void CdWindow::Command1_Click() {
+    sendDoorCommands("Open");
+    Label2.setCaption("Открыть CD-ROM");
+}
+
+void CdWindow::Command2_Click() {
+    sendDoorCommands("Closed");
+    Label2.setCaption("Закрыть CD-ROM");
+}
+
+}  // namespace utilities

@@ -1,0 +1,36 @@
+// Shutting the computer down or restarting it from the main window's menu: a question, a
+// notice, then the request to the management service of the local computer.
+#pragma once
+
+#include <string>
+
+#include "ui/services.h"
+
+namespace utilities {
+
+// The local computer's management namespace, with the shutdown privilege asked for.
+inline const std::string kManagementMoniker =
+    "winmgmts:{impersonationLevel=impersonate, (Shutdown)}!\\\\.\\root\\cimv2";
+inline const std::string kOperatingSystemQuery = "Select * from Win32_OperatingSystem";
+
+class PowerRequests {
+public:
+    explicit PowerRequests(ui::Services& services) : m_services(services) {}
+
+    // The menu items "Выключить компьютер" and "Перезагрузить компьютер". A failure of
+    // the service is shown in a box and the program goes on.
+    void OFF_Click();
+    void OFF_on_Click();
+
+private:
+    void shutdownComputer();
+    void rebootComputer();
+    void askAndRequest(const std::string& question, const std::string& notice,
+                       void (PowerRequests::*request)());
+    // Calls the method on every operating-system object, in the collection's order.
+    void callOnOperatingSystems(const std::string& method);
+
+    ui::Services& m_services;
+};
+
+}  // namespace utilities
