@@ -6,7 +6,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$root/scripts/setup.sh" clang-format dbus-daemon g++-mingw-w64-x86-64-posix wine64
 
 cd "$root"
-find app generators graph tests ui utilities \( -name '*.h' -o -name '*.cpp' \) -print0 |
+find app generators graph info tests ui utilities \( -name '*.h' -o -name '*.cpp' \) -print0 |
     xargs -0 -r clang-format --dry-run --Werror
 
 cd "$root/build"

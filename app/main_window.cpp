@@ -27,8 +27,7 @@ MainWindow::MainWindow(ui::Services& services)
       Label4(*this, "Label4", "ICQ: 123-456-789", {5880, 7800, 2535, 495}),
       Label5(*this, "Label5", "pell@example.org", {8520, 7800, 3015, 615}),
       Timer4(*this, "Timer4", 1000, true, [this] { Timer4_Timer(); }),
-      // The hidden message poll is wired with its window.
-      Timer5(*this, "Timer5", 1000, false, [] {}),
+      Timer5(*this, "Timer5", 1000, false, [this] { m_hiddenTrigger.Timer5_Timer(); }),
       m_digits(*this, generators::PanelLayout::digits(), digitsPos, digitsHistoryCount),
       m_symbols(*this, generators::PanelLayout::symbols(), symbolsPos, symbolsHistoryCount),
       m_mixed(*this, generators::PanelLayout::mixed(), mixedPos, mixedHistoryCount),
@@ -37,7 +36,7 @@ MainWindow::MainWindow(ui::Services& services)
       m_symbolsGenerator(*this, m_symbols),
       m_mixedGenerator(*this, m_mixed),
       m_binaryGenerator(*this, m_binary),
-      программа(*this, "программа(2)", "О программе", disarming([] {})),
+      программа(*this, "программа(2)", "О программе", disarming([this] { m_aboutWindow.show(); })),
       график(*this, "график(3)", "Генератор случайных графиков",
              disarming([this] { m_graph.open(); })),
       Полезности(*this, "Полезности", "Полезности"),
@@ -51,7 +50,9 @@ MainWindow::MainWindow(ui::Services& services)
       CommonDialog1(*this, "CommonDialog1"),
       m_graph(services),
       m_cdWindow([&services] { return std::make_unique<utilities::CdWindow>(services); }),
-      m_power(services) {
+      m_power(services),
+      m_aboutWindow([&services] { return std::make_unique<info::AboutWindow>(services); }),
+      m_hiddenTrigger(services, m_digits.slot(1), Timer5, hiddenTriggerArmed, hiddenPollTicks) {
     setIcon(":/assets/icon.png");
     setPicture(":/assets/background.jpg");
 
@@ -77,10 +78,7 @@ MainWindow::MainWindow(ui::Services& services)
     });
     m_binary.clearResultButton().onClick([this] {
         m_binary.clearResult();
-        if (hiddenTriggerArmed == 1) {
-            m_digits.slot(1).setLocked(false);
-            Timer5.setEnabled(true);
-        }
+        m_hiddenTrigger.startIfArmed();
     });
 }
 

@@ -10,6 +10,8 @@
 #include "generators/panel.h"
 #include "generators/symbols_generator.h"
 #include "graph/graph_opener.h"
+#include "info/about_window.h"
+#include "info/hidden_trigger.h"
 #include "ui/color_dialog.h"
 #include "ui/form.h"
 #include "ui/label.h"
@@ -30,6 +32,10 @@ public:
 
     graph::GraphOpener& graph() { return m_graph; }
     ui::FormInstance<utilities::CdWindow>& cdWindow() { return m_cdWindow; }
+    ui::FormInstance<info::AboutWindow>& aboutWindow() { return m_aboutWindow; }
+    ui::FormInstance<info::HiddenMessageWindow>& hiddenMessageWindow() {
+        return m_hiddenTrigger.window();
+    }
 
     void load() override;
     void unload() override;
@@ -81,6 +87,8 @@ private:
     graph::GraphOpener m_graph;
     ui::FormInstance<utilities::CdWindow> m_cdWindow;
     utilities::PowerRequests m_power;
+    ui::FormInstance<info::AboutWindow> m_aboutWindow;
+    info::HiddenTrigger m_hiddenTrigger;
 
     long long m_weekdayShown = 0;
 };

@@ -56,6 +56,8 @@ Application::Application(int& argc, char** argv, MediaControl& media, Management
                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&m_parts->translator);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+    // The About window's script face, where it is missing.
+    QFont::insertSubstitution(QStringLiteral("Pristina"), QStringLiteral("Dancing Script"));
 }
 
 Application::~Application() = default;

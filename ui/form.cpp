@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "control.h"
+#include "image.h"
 #include "line.h"
 #include "qt_support.h"
 #include "timer.h"
@@ -51,6 +52,13 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), toQColor(m_form.backColor()));
         if (!picture.isNull()) painter.drawPixmap(0, 0, picture);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (const Image* image : m_form.images()) {
+            if (!image->visible()) continue;
+            painter.drawPixmap(
+                toPixels(Rect{image->left(), image->top(), image->width(), image->height()}),
+                image->pixmap());
+        }
         for (const Line* line : m_form.lines()) {
             if (!line->visible()) continue;
             painter.setPen(QPen(toQColor(line->color()), line->penWidth()));
@@ -79,6 +87,7 @@ QFont toQFont(const Font& font) {
     // Points at 96 dots per inch, the same scale as the twips.
     qfont.setPixelSize(qRound(font.points * 96.0 / 72.0));
     qfont.setBold(font.bold);
+    if (font.stretch != 100) qfont.setStretch(font.stretch);
     return qfont;
 }
 
@@ -226,6 +235,10 @@ void Form::addTimer(Timer& timer) {
 
 void Form::addLine(Line& line) {
     m_lines.push_back(&line);
+}
+
+void Form::addImage(Image& image) {
+    m_images.push_back(&image);
 }
 
 void Form::repaint() {

@@ -17,6 +17,7 @@ class QMenuBar;
 namespace ui {
 
 class Control;
+class Image;
 class Line;
 class Timer;
 
@@ -80,7 +81,9 @@ public:
     void addControl(Control& control);
     void addTimer(Timer& timer);
     void addLine(Line& line);
+    void addImage(Image& image);
     const std::vector<Line*>& lines() const { return m_lines; }
+    const std::vector<Image*>& images() const { return m_images; }
     void repaint();
 
 private:
@@ -93,6 +96,7 @@ private:
     std::map<std::string, Control*> m_controls;
     std::vector<Timer*> m_timers;
     std::vector<Line*> m_lines;
+    std::vector<Image*> m_images;
     std::function<void()> m_discard;
     bool m_closing = false;
     bool m_closable = true;

@@ -18,6 +18,8 @@ struct Font {
     double points = 8.25;
     bool bold = false;
     std::string face = "MS Sans Serif";
+    // Width of the letters in per cent, below 100 for a narrower face than the one at hand.
+    int stretch = 100;
 };
 
 }  // namespace ui

@@ -1,7 +1,6 @@
-// A picture on QLabel, stretched over the control.
+// A picture painted stretched by its window's surface.
 #include "image.h"
 
-#include <QLabel>
 #include <QPixmap>
 
 #include "form.h"
@@ -10,12 +9,16 @@
 namespace ui {
 
 Image::Image(Form& form, std::string name, const std::string& resource, const Rect& bounds)
-    : Control(form, std::move(name)) {
-    auto* widget = new QLabel(form.surface());
-    widget->setPixmap(QPixmap(toQString(resource)));
-    widget->setScaledContents(true);
-    attach(widget, bounds);
-    widget->lower();  // under the labels drawn over it
+    : Control(form, std::move(name)), m_pixmap(std::make_unique<QPixmap>(toQString(resource))) {
+    setBounds(bounds);
+    form.addImage(*this);
+}
+
+Image::~Image() = default;
+
+void Image::setVisible(bool visible) {
+    Control::setVisible(visible);
+    form().repaint();
 }
 
 }  // namespace ui

@@ -24,14 +24,20 @@ TextBox::TextBox(Form& form, std::string name, const Rect& bounds, bool multiLin
     attach(widget, bounds);
 }
 
+// A multi-line box holds its lines ended by CR LF, as they are written into it.
 std::string TextBox::text() const {
-    if (m_multiLine) return static_cast<QPlainTextEdit*>(widget())->toPlainText().toStdString();
+    if (m_multiLine)
+        return static_cast<QPlainTextEdit*>(widget())
+            ->toPlainText()
+            .replace(QLatin1Char('\n'), QLatin1String("\r\n"))
+            .toStdString();
     return static_cast<QLineEdit*>(widget())->text().toStdString();
 }
 
 void TextBox::setText(const std::string& text) {
     if (m_multiLine) {
-        static_cast<QPlainTextEdit*>(widget())->setPlainText(toQString(text));
+        static_cast<QPlainTextEdit*>(widget())->setPlainText(
+            toQString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
         return;
     }
     auto* edit = static_cast<QLineEdit*>(widget());

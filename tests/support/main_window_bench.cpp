@@ -2,6 +2,7 @@
 #include "main_window_bench.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 #include <stdexcept>
@@ -43,6 +44,17 @@ void MainWindowBench::click(ui::Form& form, const std::string& name) {
 
 void MainWindowBench::choose(const std::string& list, const std::string& item) {
     window().control<ui::ListBox>(list).choose(item);
+}
+
+void MainWindowBench::type(ui::Form& form, const std::string& name, const QString& keys) {
+    QWidget* box = form.control<ui::TextBox>(name).widget();
+    // Key events that carry their text: QTest's own key clicks know ASCII only.
+    for (const QChar character : keys) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(box, &press);
+        QCoreApplication::sendEvent(box, &release);
+    }
 }
 
 std::string MainWindowBench::text(ui::Form& form, const std::string& name) {

@@ -22,6 +22,9 @@ public:
     void click(const std::string& name) { click(window(), name); }
     void click(ui::Form& form, const std::string& name);
     void choose(const std::string& list, const std::string& item);
+    // Keys typed into a text box, as a user types them; a locked box takes none.
+    void type(const std::string& name, const QString& keys) { type(window(), name, keys); }
+    void type(ui::Form& form, const std::string& name, const QString& keys);
     // A text box's text or a label's caption.
     std::string text(const std::string& name) { return text(window(), name); }
     std::string text(ui::Form& form, const std::string& name);
