@@ -150,27 +150,31 @@ Panel::Panel(ui::Form& form, const PanelLayout& layout, ui::Int16& position,
     }
 }
 
+// The run starts once the boxes are answered, from the first cell: a person may read the
+// memory-full question for seconds, and a run made behind it would be cut short or lost
+// when the answer empties the cells.
 void Panel::generate() {
     const double length = ui::numericPrefix(m_countList.text());
+    bool valid = false;
     if (m_order == GenerateOrder::LengthFirst) {
-        checkLength(length);
+        valid = checkLength(length);
         m_position = 0;
         askMemoryFull();
     } else {
         m_position = 0;
         askMemoryFull();
-        checkLength(length);
+        valid = checkLength(length);
     }
+    m_position = 0;
     for (auto& cell : m_cells) cell->setText("");
+    if (valid && m_startTimer) m_startTimer->setEnabled(true);
 }
 
-void Panel::checkLength(double length) {
-    if (length >= 1 && length <= kCells && length == std::floor(length)) {
-        if (m_startTimer) m_startTimer->setEnabled(true);
-    } else {
-        m_form.services().message("Укажите нужное число символов.", "Ошибка!", ui::Buttons::Ok,
-                                  ui::Icon::Error);
-    }
+bool Panel::checkLength(double length) {
+    if (length >= 1 && length <= kCells && length == std::floor(length)) return true;
+    m_form.services().message("Укажите нужное число символов.", "Ошибка!", ui::Buttons::Ok,
+                              ui::Icon::Error);
+    return false;
 }
 
 void Panel::askMemoryFull() {

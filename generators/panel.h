@@ -84,7 +84,8 @@ public:
     float draw() { return m_form.services().draw(); }
 
 private:
-    void checkLength(double length);
+    // Shows the length error unless the length is one the panel can make.
+    bool checkLength(double length);
     // Writes into the current cell while the position is 0 ... 14.
     void writeCurrentCell(const std::string& text);
     void askMemoryFull();

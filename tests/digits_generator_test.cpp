@@ -150,24 +150,6 @@ private slots:
         QCOMPARE(bench.boxes().shown.size(), std::size_t(2));
     }
 
-    // The run starts behind the memory-full question; the answer empties the cells and
-    // the run goes on at its position.
-    void runGoesOnBehindTheQuestion() {
-        MainWindowBench bench;
-        bench.window().digitsHistoryCount = 7;
-        bench.choose("List2", " 3");
-        bench.draws({digit(0), kSettle, digit(5)});  // the first flicker, then its settle
-        bench.boxes().answer(ui::Answer::Yes, 250);
-        bench.click("Command1");
-        QCOMPARE(bench.services.time.now(), 250LL);
-        QCOMPARE(bench.window().digitsPos, ui::Int16(1));  // CH1 settled behind the box
-        QCOMPARE(kPanel.cells(bench), std::string());
-        kPanel.settleNext(bench, {digit(7)});
-        kPanel.settleNext(bench, {digit(8)});
-        bench.advance(1000);
-        QCOMPARE(bench.text("Text1"), std::string("78"));
-    }
-
     void generateDuringARunStartsOver() {
         MainWindowBench bench;
         kPanel.start(bench, " 3");

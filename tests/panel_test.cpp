@@ -145,6 +145,35 @@ private slots:
         QCOMPARE(question.icon, ui::Icon::None);
     }
 
+    // A person reads the memory-full question for seconds: the run starts when "Да" is
+    // answered, from the first cell, and its whole result is filed into the first slot.
+    void questionHeldOpenFilesTheWholeResult_data() {
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<QString>("length");
+        for (int p = 0; p < 4; ++p)
+            for (const char* length : {" 5", " 15"})
+                QTest::newRow((std::string(kPanels[p].generate) + length).c_str()) << p << length;
+    }
+    void questionHeldOpenFilesTheWholeResult() {
+        QFETCH(int, panel);
+        QFETCH(QString, length);
+        const auto& names = kPanels[panel];
+        MainWindowBench bench;
+        bench.services.random.setFallback(0.99f);  // every settle poll settles at once
+        historyCount(bench.window(), panel) = 7;
+        bench.window().control<ui::TextBox>(names.lastSlot).setText("старое");
+        bench.choose(names.list, length.toStdString());
+        bench.boxes().answer(ui::Answer::Yes, 2500);
+        bench.click(names.generate);
+        QCOMPARE(bench.services.time.now(), 2500LL);
+        QCOMPARE(bench.text(names.firstCell), std::string());
+        bench.advance(6000);
+        const QString filed = QString::fromStdString(bench.text(names.firstSlot));
+        QCOMPARE(filed.size(), length.trimmed().toInt());
+        QCOMPARE(historyCount(bench.window(), panel), ui::Int16(1));
+        QCOMPARE(bench.text(names.lastSlot), std::string());
+    }
+
     void memoryFullAnswers() {
         for (const bool yes : {true, false}) {
             for (int p = 0; p < 4; ++p) {
