@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <QtTest>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "tests/support/test_services.h"
@@ -113,6 +115,31 @@ private slots:
         const auto before = form->ticks.size();
         s->time.advance(1000);
         QCOMPARE(form->ticks.size(), before);
+    }
+
+    // Any other exception is no less fatal, and never silent.
+    void otherExceptionsEndTheProgramToo_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("standard") << 0 << "индекс вне диапазона";
+        QTest::newRow("allocation") << 1 << "std::bad_alloc";
+        QTest::newRow("anything") << 2 << "Неизвестная ошибка";
+    }
+    void otherExceptionsEndTheProgramToo() {
+        QFETCH(int, kind);
+        QFETCH(QString, description);
+        form->onA = [kind] {
+            if (kind == 0) throw std::out_of_range("индекс вне диапазона");
+            if (kind == 1) throw std::bad_alloc();
+            throw 42;
+        };
+        form->a.setEnabled(true);
+        s->time.advance(100);
+        QCOMPARE(s->dialogs.shown.size(), std::size_t(1));
+        QCOMPARE(s->dialogs.shown[0].text, description.toStdString());
+        QCOMPARE(s->dialogs.shown[0].icon, ui::Icon::Error);
+        QCOMPARE(s->dialogs.shown[0].title, ui::kApplicationTitle);
+        QCOMPARE(s->programEnd.calls, 1);
     }
 
     // Once the program has ended behind a box, the rest of that handler does not run.

@@ -6,6 +6,7 @@
 #include "tests/support/test_services.h"
 #include "ui/runtime_error.h"
 #include "ui/seeded_random.h"
+#include "ui/system_random.h"
 #include "ui/values.h"
 
 namespace {
@@ -151,6 +152,23 @@ private slots:
             seen.insert(r);
         }
         QVERIFY(seen.size() > 990);
+    }
+
+    // The program's own source: the system's generator, in the same steps of 2^-24.
+    void systemDraws() {
+        ui::SystemRandom random;
+        std::set<float> seen;
+        double sum = 0;
+        const int n = 20000;
+        for (int i = 0; i < n; ++i) {
+            const float r = random.draw();
+            QVERIFY(r >= 0.0f && r < 1.0f);
+            QCOMPARE(std::ldexp(r, 24), std::floor(std::ldexp(r, 24)));
+            seen.insert(r);
+            sum += r;
+        }
+        QVERIFY(seen.size() > n - 100);  // across many blocks, no block repeats
+        QVERIFY(std::abs(sum / n - 0.5) < 0.01);
     }
 
     void seedsGiveTheirOwnSequences() {

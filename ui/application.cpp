@@ -9,8 +9,8 @@
 
 #include "qt_dialogs.h"
 #include "qt_timer_engine.h"
-#include "seeded_random.h"
 #include "system_clock.h"
+#include "system_random.h"
 
 namespace ui {
 namespace {
@@ -34,14 +34,14 @@ private:
 
 struct Application::Parts {
     Parts(int& argc, char** argv, MediaControl& media, Management& management)
-        : app(argc, argv), random(clock), services{timers,     clock, random,    dialogs,
-                                                   programEnd, media, management} {}
+        : app(argc, argv),
+          services{timers, clock, random, dialogs, programEnd, media, management} {}
 
     QApplication app;
     QTranslator translator;
     QtTimerEngine timers;
     SystemClock clock;
-    SeededRandom random;
+    SystemRandom random;
     QtDialogs dialogs;
     QtProgramEnd programEnd;
     Services services;

@@ -27,6 +27,19 @@ void Services::chooseColor(Color& held) {
     throwIfEnded();
 }
 
+namespace {
+
+// The uncaught-error box, then the end of the program.
+void failWith(Services& services, const std::string& description) {
+    try {
+        services.message(description, kApplicationTitle, Buttons::Ok, Icon::Error);
+    } catch (const ProgramEnded&) {
+    }
+    services.endProgram();
+}
+
+}  // namespace
+
 void dispatch(Services& services, bool& running, const std::function<void()>& handler) {
     if (running || services.ended()) return;
     running = true;
@@ -38,11 +51,12 @@ void dispatch(Services& services, bool& running, const std::function<void()>& ha
         handler();
     } catch (const ProgramEnded&) {
     } catch (const RuntimeError& error) {
-        try {
-            services.message(error.description(), kApplicationTitle, Buttons::Ok, Icon::Error);
-        } catch (const ProgramEnded&) {
-        }
-        services.endProgram();
+        failWith(services, error.description());
+    } catch (const std::exception& error) {
+        // Not one of the runtime's own errors, but no less fatal: said, never silent.
+        failWith(services, error.what());
+    } catch (...) {
+        failWith(services, "Неизвестная ошибка");
     }
 }
 

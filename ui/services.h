@@ -119,8 +119,8 @@ private:
 };
 
 // Runs one event handler: drops it when the same source is still running (a tick behind
-// its own modal box) or the program has ended; an uncaught RuntimeError is shown and
-// ends the program.
+// its own modal box) or the program has ended; an uncaught error, the runtime's own or
+// any other, is shown and ends the program.
 void dispatch(Services& services, bool& running, const std::function<void()>& handler);
 
 }  // namespace ui

@@ -1,0 +1,23 @@
+// The program's random source: the operating system's cryptographic generator, so that one
+// stretch of results tells nothing about the next (people take PIN codes from it).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "services.h"
+
+namespace ui {
+
+class SystemRandom : public Random {
+public:
+    float draw() override;
+
+private:
+    // Fetched a block at a time: one system call per 256 draws instead of one per draw.
+    std::array<std::uint32_t, 256> m_block{};
+    std::size_t m_next = m_block.size();
+};
+
+}  // namespace ui
