@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, checks the code layout and runs every test.
+# Installs what is missing, builds, checks the code layout and runs every test, then runs
+# the suite again built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -9,5 +10,16 @@ cd "$root"
 find app generators graph info tests ui utilities \( -name '*.h' -o -name '*.cpp' \) -print0 |
     xargs -0 -r clang-format --dry-run --Werror
 
-cd "$root/build"
-ctest --output-on-failure -j2
+ctest --test-dir "$root/build" --output-on-failure -j2
+
+# Unoptimised but for -O1, which keeps the sanitized suite quick to build and to run. The
+# Windows layers do not change with the sanitizers and are not built again.
+sanitized="$root/build-sanitize"
+if [[ ! -f "$sanitized/build.ninja" ]]; then
+    cmake -S "$root" -B "$sanitized" -G Ninja -DRANDGEN_SANITIZE=ON \
+        -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g" >/dev/null
+fi
+cmake --build "$sanitized"
+ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$sanitized" --output-on-failure -j2 -E '^windows_layers$'
