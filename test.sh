@@ -4,7 +4,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-"$root/scripts/setup.sh" clang-format dbus-daemon g++-mingw-w64-x86-64-posix wine64
+"$root/scripts/setup.sh" clang-format dbus-daemon g++-mingw-w64-x86-64-posix wine64 \
+    desktop-file-utils appstream dpkg-dev
 
 cd "$root"
 find app generators graph info tests ui utilities \( -name '*.h' -o -name '*.cpp' \) -print0 |
@@ -22,4 +23,4 @@ fi
 cmake --build "$sanitized"
 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$sanitized" --output-on-failure -j2 -E '^windows_layers$'
+    ctest --test-dir "$sanitized" --output-on-failure -j2 -E '^(windows_layers|packaging)$'

@@ -24,7 +24,7 @@ MainWindow::MainWindow(ui::Services& services)
       Line4(*this, "Line4", 5400, 7680, 5400, 8280, kRed),
       Line5(*this, "Line5", 8400, 7680, 8400, 8280, kRed),
       Label3(*this, "Label3", kContactAddress, {480, 7800, 4455, 615}),
-      Label4(*this, "Label4", "ICQ: 123-456-789", {5880, 7800, 2535, 495}),
+      Label4(*this, "Label4", "Мессенджер: 123-456-789", {5880, 7800, 2535, 495}),
       Label5(*this, "Label5", "pell@example.org", {8520, 7800, 3015, 615}),
       Timer4(*this, "Timer4", 1000, true, [this] { Timer4_Timer(); }),
       Timer5(*this, "Timer5", 1000, false, [this] { m_hiddenTrigger.Timer5_Timer(); }),
@@ -65,6 +65,12 @@ MainWindow::MainWindow(ui::Services& services)
         contact->setForeColor(kYellow);
         contact->setFont({9.75, true});
     }
+    Label6.setAccessibleName("Часы");
+    Label6.setAccessibleDescription("Текущее время; изредка на несколько секунд адрес сайта");
+    Label7.setAccessibleName("День недели");
+    Label3.setAccessibleName("Сайт программы");
+    Label4.setAccessibleName("Номер мессенджера");
+    Label5.setAccessibleName("Электронная почта");
 
     wirePanel(m_digits);
     wirePanel(m_symbols);

@@ -28,7 +28,8 @@ std::string slotName(const PanelLayout& layout, int k) {
 PanelLayout PanelLayout::digits() {
     auto cells = numberedNames("ch");
     cells[0] = "CH1", cells[1] = "CH2", cells[2] = "CH3", cells[3] = "Ch4";
-    return {.left = 0,
+    return {.title = "Числа",
+            .left = 0,
             .headingName = "Label1(0)",
             .headingText = "         Числа",
             .headingLeft = 120,
@@ -47,7 +48,8 @@ PanelLayout PanelLayout::digits() {
 }
 
 PanelLayout PanelLayout::symbols() {
-    return {.left = 2760,
+    return {.title = "Символы",
+            .left = 2760,
             .headingName = "Label1(9)",
             .headingText = "         Символы",
             .headingLeft = 2760,
@@ -66,7 +68,8 @@ PanelLayout PanelLayout::symbols() {
 }
 
 PanelLayout PanelLayout::mixed() {
-    return {.left = 5640,
+    return {.title = "Числа и символы",
+            .left = 5640,
             .headingName = "Label1(5)",
             .headingText = "Числа и символы",
             .headingLeft = 5640,
@@ -85,7 +88,8 @@ PanelLayout PanelLayout::mixed() {
 }
 
 PanelLayout PanelLayout::binary() {
-    return {.left = 8520,
+    return {.title = "Двоичные числа",
+            .left = 8520,
             .headingName = "Label2",
             .headingText = "Двоичные числа",
             .headingLeft = 8520,
@@ -120,6 +124,12 @@ Panel::Panel(ui::Form& form, const PanelLayout& layout, ui::Int16& position,
                  {layout.left + layout.generateOffset, 5280, layout.generateWidth, 855}) {
     m_heading.setForeColor(kYellow);
     m_heading.setFont({12, true});
+    m_heading.setAccessibleName(layout.title);
+    const std::string title = layout.title + ", ";
+    m_countList.setAccessibleName(title + "длина результата");
+    m_generate.setAccessibleName(title + "генерировать");
+    m_clearResult.setAccessibleName(title + "удалить результат");
+    m_clearHistory.setAccessibleName(title + "удалить историю");
 
     for (int k = 1; k <= kSlots; ++k) {
         auto slot = std::make_unique<ui::TextBox>(
@@ -129,12 +139,14 @@ Panel::Panel(ui::Form& form, const PanelLayout& layout, ui::Int16& position,
         slot->setForeColor(kBlue);
         slot->setBackColor(kWhite);
         slot->setFont({12});
+        slot->setAccessibleName(title + "история, строка " + std::to_string(k));
         m_slots[k - 1] = std::move(slot);
     }
 
     m_clearResult.setFaceColor(kGreen);
     m_clearResult.setFont({9.75});
     for (int n = 1; n <= kCells; ++n) m_countList.addItem(" " + std::to_string(n));
+    m_countList.setPrompt("Выберите длину результата");
     m_clearHistory.setFaceColor(kPeach);
     m_generate.setFaceColor(kOrange);
 
@@ -146,6 +158,7 @@ Panel::Panel(ui::Form& form, const PanelLayout& layout, ui::Int16& position,
         cell->setLocked(true);
         cell->setForeColor(kGreen);
         cell->setFont({13.5, true});
+        cell->setAccessibleName(title + "символ " + std::to_string(k));
         m_cells[k - 1] = std::move(cell);
     }
 }
@@ -182,9 +195,7 @@ void Panel::askMemoryFull() {
     const ui::Answer answer =
         m_form.services().message("Память программы заполнена.Вы хотите удалить текущую историю??",
                                   "Ошибка.Память.", ui::Buttons::YesNo, ui::Icon::None);
-    if (answer != ui::Answer::Yes) return;
-    m_historyCount = 0;
-    for (auto& slot : m_slots) slot->setText("");
+    if (answer == ui::Answer::Yes) clearHistory();
 }
 
 void Panel::clearResult() {
@@ -192,7 +203,10 @@ void Panel::clearResult() {
 }
 
 void Panel::clearHistory() {
-    for (auto& slot : m_slots) slot->setText("");
+    for (auto& slot : m_slots) {
+        slot->setText("");
+        slot->setAccessibleDescription("");  // no longer a result just filed
+    }
     m_historyCount = 0;
 }
 
@@ -201,6 +215,7 @@ void Panel::fileHistory(ui::Timer& filingTimer) {
     for (const auto& cell : m_cells) joined += cell->text();
     if (m_historyCount >= 0 && m_historyCount < kSlots) {
         slot(m_historyCount + 1).setText(joined);
+        slot(m_historyCount + 1).announce("Записан результат: " + joined);
         m_historyCount = ui::add(m_historyCount, 1);
     }
     filingTimer.setEnabled(false);

@@ -24,6 +24,8 @@ inline constexpr int kSlots = 7;
 enum class GenerateOrder { LengthFirst, MemoryFirst };
 
 struct PanelLayout {
+    // The panel's name for a screen reader: "Числа", "Символы", ...
+    std::string title;
     double left;
     std::string headingName;
     std::string headingText;

@@ -107,13 +107,27 @@ GraphWindow::GraphWindow(ui::Services& services)
         const double left = n < 10 ? 840 + 240 * (n - 1) : 720 + 240 * (n - 1);
         m_numbers.push_back(std::make_unique<ui::Label>(
             *this, kBottomNumbers[n - 1], std::to_string(n), ui::Rect{left, 4560, 255, 255}));
+        m_numbers.back()->setAccessibleName("Ось X: " + std::to_string(n));
+        // Narrow enough that 10 to 20 stand apart on their 240-twip pitch.
+        m_numbers.back()->setFont({8.25, false, "DejaVu Sans Condensed"});
     }
-    for (int n = 1; n <= 16; ++n)
+    for (int n = 1; n <= 16; ++n) {
         m_numbers.push_back(std::make_unique<ui::Label>(*this, kLeftNumbers[n - 1],
                                                         std::to_string(n),
                                                         ui::Rect{120, 4080.0 - 240 * n, 255, 255}));
+        m_numbers.back()->setAccessibleName("Ось Y: " + std::to_string(n));
+    }
     m_numbers.push_back(
         std::make_unique<ui::Label>(*this, "Label17", "0", ui::Rect{600, 4080, 255, 255}));
+    m_numbers.back()->setAccessibleName("Начало осей: 0");
+    Label40.setAccessibleName("Подпись оси Y");
+    Label39.setAccessibleName("Подпись оси X");
+    Label64.setAccessibleName("Подпись суммы X");
+    Label65.setAccessibleName("Сумма координат X");
+    Label66.setAccessibleName("Подпись суммы Y");
+    Label67.setAccessibleName("Сумма координат Y");
+    Label30.setAccessibleName("Сайт программы");
+    Command3.setAccessibleName("Признак открытого генератора");
 
     for (ui::Label* axis : {&Label40, &Label39}) axis->setFont({12, true});
     Label41.setForeColor(kYellow);
@@ -129,6 +143,8 @@ GraphWindow::GraphWindow(ui::Services& services)
                                                     ui::Rect{5880, row.rowTop, 960, 450});
         point.caption->setForeColor(kWhite);
         point.caption->setFont({9.75, true, "Courier New"});
+        // Two lines, clear of the separator under the row.
+        point.caption->setLineSpacing(85);
         point.x = std::make_unique<ui::Label>(*this, row.xLabel, "",
                                               ui::Rect{6840, row.rowTop, 1215, 375});
         point.y = std::make_unique<ui::Label>(*this, row.yLabel, "",
@@ -136,7 +152,13 @@ GraphWindow::GraphWindow(ui::Services& services)
         for (ui::Label* value : {point.x.get(), point.y.get()}) {
             value->setForeColor(kPurple);
             value->setFont({12});
+            value->setAccessibleDescription("Координата в единицах окна (твипах)");
         }
+        std::string colour = row.caption;
+        if (colour.back() == ':') colour.pop_back();
+        point.option->setAccessibleName(colour + " на графике");
+        point.x->setAccessibleName(colour + ", X");
+        point.y->setAccessibleName(colour + ", Y");
         if (i > 0)
             m_separators.push_back(
                 std::make_unique<ui::Line>(*this, "Separator" + std::to_string(i), 5880,

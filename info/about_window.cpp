@@ -68,6 +68,11 @@ AboutWindow::AboutWindow(ui::Services& services)
     Label4.setForeColor(kYellow);
     Label4.setFont({13.5});
 
+    Label5.setAccessibleName("Год: 2008");
+    Label6.setAccessibleName("Программист");
+    Label4.setAccessibleName("Автор: PELL");
+    Text1.setAccessibleName("Письмо пользователям");
+
     Command1.onClick([this] { Command1_Click(); });
 }
 

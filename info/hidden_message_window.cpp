@@ -126,6 +126,7 @@ HiddenMessageWindow::HiddenMessageWindow(ui::Services& services)
         button->setFont({13.5});
     }
     setTabOrder({&Command1, &Command2, &Command3, &Text1});
+    Text1.setAccessibleName("Письмо");
 
     Command1.onClick([this] { Command1_Click(); });
     Command2.onClick([this] { Form::services().endProgram(); });

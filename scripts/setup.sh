@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
           libgl-dev fonts-dejavu-core fonts-dejavu-extra
-          fonts-dancingscript "$@")
+          fonts-dancingscript librsvg2-bin "$@")
 
 missing=()
 for package in "${packages[@]}"; do

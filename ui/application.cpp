@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QWidget>
@@ -49,7 +50,11 @@ struct Application::Parts {
 
 Application::Application(int& argc, char** argv, MediaControl& media, Management& management)
     : m_parts(std::make_unique<Parts>(argc, argv, media, management)) {
-    QApplication::setApplicationName(QString::fromStdString(kApplicationTitle));
+    // The desktop finds the entry, the icon and the name in its task bar by these.
+    QApplication::setApplicationName(QStringLiteral("randgen"));
+    QApplication::setOrganizationName(QStringLiteral("randgen"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.randgen"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
     QApplication::setStyle(QStringLiteral("Fusion"));
     // Qt's own buttons and dialogs speak the program's language.
     if (m_parts->translator.load(QStringLiteral("qtbase_ru"),

@@ -41,7 +41,6 @@ CommandButton::CommandButton(Form& form, std::string name, const std::string& ca
                              const Rect& bounds)
     : Control(form, std::move(name)) {
     auto* widget = new WrappingButton(toQString(caption), form.surface());
-    widget->setAccessibleName(toQString(caption));
     QObject::connect(widget, &QPushButton::clicked, widget, [this] { raise(m_click); });
     attach(widget, bounds);
 }
@@ -52,7 +51,6 @@ std::string CommandButton::caption() const {
 
 void CommandButton::setCaption(const std::string& caption) {
     button(widget())->setText(toQString(caption));
-    button(widget())->setAccessibleName(toQString(caption));
 }
 
 void CommandButton::setFaceColor(Color color) {

@@ -56,6 +56,14 @@ void Control::setFont(const Font& font) {
     if (m_widget) m_widget->setFont(toQFont(font));
 }
 
+void Control::setAccessibleName(const std::string& name) {
+    if (m_widget) m_widget->setAccessibleName(toQString(name));
+}
+
+void Control::setAccessibleDescription(const std::string& description) {
+    if (m_widget) m_widget->setAccessibleDescription(toQString(description));
+}
+
 void Control::raise(const std::function<void()>& handler) {
     if (handler) dispatch(m_form.services(), m_eventRunning, handler);
 }

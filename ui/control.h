@@ -37,6 +37,10 @@ public:
     bool visible() const { return m_visible; }
     virtual void setVisible(bool visible);
     void setFont(const Font& font);
+    // What a screen reader says of the control: a short name, unique in its window, and a
+    // longer description. Russian, as everything the user meets.
+    void setAccessibleName(const std::string& name);
+    void setAccessibleDescription(const std::string& description);
 
     QWidget* widget() const { return m_widget; }
 

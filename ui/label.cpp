@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
 
 #include "form.h"
 #include "qt_support.h"
@@ -16,7 +18,34 @@ public:
     ClickLabel(QWidget* parent, std::function<void()> clicked)
         : QLabel(parent), m_clicked(std::move(clicked)) {}
 
+    // Lines this far apart, in per cent of the font's height; 100 leaves them to QLabel.
+    int lineSpacing = 100;
+
 protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (lineSpacing == 100) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        // Wrapped at word boundaries like QLabel, top-left, with the lines closer together.
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        QTextLayout layout(text(), font());
+        QTextOption option(alignment());
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const qreal step = fontMetrics().height() * lineSpacing / 100.0;
+        qreal y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(contentsRect().width());
+            line.setPosition(QPointF(0, y));
+            y += step;
+        }
+        layout.endLayout();
+        layout.draw(&painter, contentsRect().topLeft());
+    }
+
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             m_clicked();
@@ -49,6 +78,11 @@ std::string Label::caption() const {
 
 void Label::setCaption(const std::string& caption) {
     label(widget())->setText(toQString(caption));
+}
+
+void Label::setLineSpacing(int percent) {
+    static_cast<ClickLabel*>(widget())->lineSpacing = percent;
+    widget()->update();
 }
 
 void Label::setForeColor(Color color) {

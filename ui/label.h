@@ -16,6 +16,9 @@ public:
     std::string caption() const;
     void setCaption(const std::string& caption);
     void setForeColor(Color color);
+    // Wrapped lines closer together (below 100 per cent of the font's height), where two
+    // lines must fit a row that the font's own spacing overflows.
+    void setLineSpacing(int percent);
 
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }
     // A user's click on the label.

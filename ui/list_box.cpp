@@ -1,6 +1,7 @@
 // A list box on QListWidget.
 #include "list_box.h"
 
+#include <QApplication>
 #include <QListWidget>
 
 #include "form.h"
@@ -35,7 +36,29 @@ ListBox::ListBox(Form& form, std::string name, const Rect& bounds)
     widget->setSelectionMode(QAbstractItemView::SingleSelection);
     widget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QObject::connect(widget, &QListWidget::itemSelectionChanged, widget,
+                     [this] { selectionChanged(); });
     attach(widget, bounds);
+}
+
+void ListBox::setPrompt(const std::string& prompt) {
+    m_prompt = prompt;
+    selectionChanged();
+}
+
+void ListBox::selectionChanged() {
+    QListWidget* items = list(widget());
+    const QList<QListWidgetItem*> selected = items->selectedItems();
+    m_text = selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
+    if (m_prompt.empty()) return;
+    const bool chosen = !selected.isEmpty();
+    QPalette palette = items->palette();
+    palette.setColor(QPalette::Text,
+                     QApplication::palette().color(chosen ? QPalette::Active : QPalette::Disabled,
+                                                   QPalette::Text));
+    items->setPalette(palette);
+    items->setToolTip(chosen ? QString() : toQString(m_prompt));
+    items->setAccessibleDescription(chosen ? QString() : toQString(m_prompt));
 }
 
 void ListBox::addItem(const std::string& item) {
@@ -44,11 +67,6 @@ void ListBox::addItem(const std::string& item) {
 
 int ListBox::count() const {
     return list(widget())->count();
-}
-
-std::string ListBox::text() const {
-    const QList<QListWidgetItem*> selected = list(widget())->selectedItems();
-    return selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
 }
 
 void ListBox::select(int index) {

@@ -33,7 +33,6 @@ OptionButton::OptionButton(Form& form, std::string name, const Rect& bounds, Col
     : Control(form, std::move(name)), m_color(color) {
     auto* widget = new Point(form.surface(), toQColor(color));
     widget->setFocusPolicy(Qt::NoFocus);
-    widget->setAccessibleName(toQString(this->name()));
     attach(widget, bounds);
 }
 

@@ -1,6 +1,7 @@
 // A text box on QLineEdit or QPlainTextEdit.
 #include "text_box.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -56,6 +57,16 @@ void TextBox::setLocked(bool locked) {
         static_cast<QPlainTextEdit*>(widget())->setReadOnly(locked);
     else
         static_cast<QLineEdit*>(widget())->setReadOnly(locked);
+}
+
+void TextBox::announce(const std::string& message) {
+    const QString description = toQString(message);
+    if (widget()->accessibleDescription() != description) {
+        widget()->setAccessibleDescription(description);  // says so itself
+        return;
+    }
+    QAccessibleEvent event(widget(), QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TextBox::setForeColor(Color color) {

@@ -18,6 +18,9 @@ public:
     void setLocked(bool locked);
     void setForeColor(Color color);
     void setBackColor(Color color);
+    // Tells a screen reader what just happened to the box (one accessible event), where a
+    // mere text change in a box without focus would go unsaid.
+    void announce(const std::string& message);
 
 private:
     bool m_multiLine;

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Checks what a Linux desktop gets: the install layout, the desktop entry and AppStream
+# metainfo as their validators see them, and the .deb with its fields and files.
+# Usage: scripts/check_packaging.sh BUILD_FOLDER
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "packaging: ОШИБКА: $*" >&2
+    exit 1
+}
+
+id=org.example.randgen
+expected=(
+    bin/randgen
+    share/applications/$id.desktop
+    share/metainfo/$id.metainfo.xml
+    share/icons/hicolor/scalable/apps/$id.svg
+)
+for size in 16 22 24 32 48 64 128 256; do
+    expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
+done
+
+# cmake --install into a prefix of our own.
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+for file in "${expected[@]}"; do
+    [[ -s "$work/prefix/$file" ]] || fail "нет файла $file после установки"
+done
+[[ -x "$work/prefix/bin/randgen" ]] || fail "программа не исполняемая"
+desktop-file-validate "$work/prefix/share/applications/$id.desktop" ||
+    fail "desktop-file-validate не принял ярлык"
+appstreamcli validate --no-net --pedantic "$work/prefix/share/metainfo/$id.metainfo.xml" ||
+    fail "appstreamcli не принял метаданные"
+grep -q '^Name\[ru\]=Генератор случайных чисел$' "$work/prefix/share/applications/$id.desktop" ||
+    fail "у ярлыка нет русского названия"
+for size in 16 48 256; do
+    file "$work/prefix/share/icons/hicolor/${size}x${size}/apps/$id.png" |
+        grep -q "PNG image data, $size x $size" || fail "значок ${size}x$size не того размера"
+done
+
+# The .deb, unpacked into a throwaway root: the files where the desktop looks for them.
+(cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null) || fail "cpack не собрал пакет"
+deb=$(find "$work/deb" -maxdepth 1 -name 'randgen_*.deb' | head -n 1)
+[[ -n "$deb" ]] || fail "пакет не найден"
+dpkg-deb -x "$deb" "$work/root"
+for file in "${expected[@]}"; do
+    [[ -s "$work/root/usr/$file" ]] || fail "в пакете нет /usr/$file"
+done
+[[ $(dpkg-deb -f "$deb" Section) == utils ]] || fail "раздел пакета не utils"
+dpkg-deb -f "$deb" Maintainer | grep -q '@' || fail "у пакета нет сопровождающего"
+depends=$(dpkg-deb -f "$deb" Depends)
+for dependency in libqt6widgets6 libqt6dbus6 libc6 qt6-qpa-plugins qt6-translations-l10n; do
+    [[ "$depends" == *"$dependency"* ]] || fail "в зависимостях нет $dependency"
+done
+echo "packaging: всё в порядке ($(basename "$deb"))"

@@ -1,0 +1,135 @@
+// What a screen reader gets from every window: a Russian name for each control, unique in
+// its window, the role of its kind, and one announcement when a result is filed.
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include "tests/support/generator_steps.h"
+#include "tests/support/main_window_bench.h"
+
+using testing::MainWindowBench;
+
+namespace {
+
+QAccessible::Role expectedRole(const QWidget* widget) {
+    if (qobject_cast<const QLabel*>(widget)) return QAccessible::StaticText;
+    if (qobject_cast<const QLineEdit*>(widget)) return QAccessible::EditableText;
+    if (qobject_cast<const QPlainTextEdit*>(widget)) return QAccessible::EditableText;
+    if (qobject_cast<const QListWidget*>(widget)) return QAccessible::List;
+    if (qobject_cast<const QRadioButton*>(widget)) return QAccessible::RadioButton;
+    if (qobject_cast<const QPushButton*>(widget)) return QAccessible::Button;
+    return QAccessible::NoRole;
+}
+
+// Every control of the window: the widgets on its surface, and its menu items.
+void checkWindow(ui::Form& form) {
+    static const QRegularExpression russian("[А-Яа-яЁё]");
+    QSet<QString> names;
+    const auto widgets = form.surface()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QVERIFY(!widgets.isEmpty());
+    for (QWidget* widget : widgets) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        const QString name = accessible->text(QAccessible::Name);
+        const QString where = form.name().c_str() + QString(".") + widget->objectName();
+        QVERIFY2(name.contains(russian), qPrintable(where + ": «" + name + "»"));
+        QVERIFY2(!names.contains(name), qPrintable(where + ": the name «" + name + "» again"));
+        names.insert(name);
+        QVERIFY2(expectedRole(widget) != QAccessible::NoRole, qPrintable(where));
+        QCOMPARE(accessible->role(), expectedRole(widget));
+    }
+    if (form.window()->findChild<QMenuBar*>()) {
+        for (const QAction* action : form.window()->findChildren<QAction*>()) {
+            if (action->text().isEmpty()) continue;
+            QVERIFY2(action->text().contains(russian), qPrintable(action->text()));
+        }
+    }
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyWindowNamesItsControls() {
+        MainWindowBench bench;
+        checkWindow(bench.window());
+        bench.window().graph().graphWindow().get();
+        checkWindow(bench.window().graph().graphWindow().get());
+        checkWindow(bench.window().graph().splash().get());
+        checkWindow(bench.window().aboutWindow().get());
+        checkWindow(bench.window().cdWindow().get());
+        checkWindow(bench.window().hiddenMessageWindow().get());
+    }
+
+    void namesFollowThePanels() {
+        MainWindowBench bench;
+        const auto name = [&](const char* control) {
+            QWidget* widget = bench.window().find(control)->widget();
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        QCOMPARE(name("Text3"), QString("Числа, история, строка 3"));
+        QCOMPARE(name("ch7"), QString("Числа, символ 7"));
+        QCOMPARE(name("List2"), QString("Числа, длина результата"));
+        QCOMPARE(name("Text28"), QString("Двоичные числа, история, строка 7"));
+        QCOMPARE(name("CS15"), QString("Числа и символы, символ 15"));
+        QCOMPARE(name("Command5"), QString("Символы, генерировать"));
+        QCOMPARE(name("Label6"), QString("Часы"));
+        QCOMPARE(name("Label7"), QString("День недели"));
+    }
+
+    // Until a length is chosen the list says so; afterwards it no longer does.
+    void listSaysNoLengthIsChosen() {
+        MainWindowBench bench;
+        QWidget* list = bench.window().find("List3")->widget();
+        const auto description = [&] {
+            return QAccessible::queryAccessibleInterface(list)->text(QAccessible::Description);
+        };
+        QCOMPARE(description(), QString("Выберите длину результата"));
+        QCOMPARE(list->toolTip(), QString("Выберите длину результата"));
+        QVERIFY(list->palette().color(QPalette::Text) !=
+                QApplication::palette().color(QPalette::Text));
+        bench.choose("List3", " 4");
+        QCOMPARE(description(), QString());
+        QCOMPARE(list->toolTip(), QString());
+        QCOMPARE(list->palette().color(QPalette::Text),
+                 QApplication::palette().color(QPalette::Text));
+    }
+
+    // A filing says so on its slot, the result in its description; the flicker of the cells
+    // says nothing of the kind. (The events themselves reach only a real screen reader's
+    // bus: the desktop test counts them.)
+    void filingIsAnnounced() {
+        MainWindowBench bench;
+        const auto description = [&](const std::string& name) {
+            QWidget* widget = bench.window().find(name)->widget();
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+        };
+        testing::kDigitsPanel.start(bench, " 2");
+        bench.draws({0.1f, 0.2f, 0.3f, 0.4f});  // flicker before settling
+        for (int ms = 0; ms < 500; ms += 10) {
+            bench.advance(10);
+            for (const std::string& cell : testing::kDigitCells)
+                QCOMPARE(description(cell), QString());
+        }
+        testing::kDigitsPanel.settleNext(bench, {0.5f});
+        testing::kDigitsPanel.settleNext(bench, {0.6f});
+        QCOMPARE(description("Text1"), QString());
+        bench.advance(1000);
+        QCOMPARE(description("Text1"), QString("Записан результат: 45"));
+        QCOMPARE(description("Text2"), QString());
+        bench.click("Command4");  // an emptied history holds no result just filed
+        QCOMPARE(description("Text1"), QString());
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
