@@ -60,9 +60,20 @@ std::optional<ScriptedDialogs::Reply> ScriptedDialogs::take(const std::string& k
     return reply;
 }
 
+std::optional<BoxResponse> ScriptedDialogs::respond() {
+    if (!m_responder) return std::nullopt;
+    // A copy: boxes that come while this one is open add to the list.
+    const ShownBox box = shown.back();
+    BoxResponse response = m_responder(box);
+    if (response.holdMs > 0) m_time.advance(response.holdMs);
+    return response;
+}
+
 ui::Answer ScriptedDialogs::message(const std::string& text, const std::string& title,
                                     ui::Buttons buttons, ui::Icon icon) {
     shown.push_back({"message", text, title, buttons, icon, m_time.now()});
+    if (const auto response = respond())
+        return buttons == ui::Buttons::Ok ? ui::Answer::Ok : response->answer;
     if (buttons == ui::Buttons::Ok) {
         // An OK box needs no script unless the test keeps it open.
         if (!m_replies.empty() && m_replies.front().kind == "message" &&
@@ -76,12 +87,17 @@ ui::Answer ScriptedDialogs::message(const std::string& text, const std::string& 
 
 std::string ScriptedDialogs::input(const std::string& prompt, const std::string& title) {
     shown.push_back({"input", prompt, title, ui::Buttons::Ok, ui::Icon::None, m_time.now()});
+    if (const auto response = respond()) return response->text;
     const auto reply = take("input");
     return reply ? reply->text : std::string();
 }
 
 void ScriptedDialogs::chooseColor(ui::Color& held) {
     shown.push_back({"color", "", "", ui::Buttons::Ok, ui::Icon::None, m_time.now()});
+    if (const auto response = respond()) {
+        if (response->color) held = *response->color;
+        return;
+    }
     const auto reply = take("color");
     if (reply && reply->color) held = *reply->color;
 }

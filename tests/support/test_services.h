@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -67,10 +68,23 @@ struct ShownBox {
     long long at = 0;
 };
 
+// A test's own answer to a box, decided when the box comes.
+struct BoxResponse {
+    ui::Answer answer = ui::Answer::Ok;  // an OK box is closed with OK whatever this says
+    long long holdMs = 0;
+    std::string text;                // typed into the input box; "" also when it is cancelled
+    std::optional<ui::Color> color;  // picked in the colour dialog; nullopt cancels it
+};
+
 // Answers boxes from a queue; a reply may keep its box open while virtual time passes.
 class ScriptedDialogs : public ui::Dialogs {
 public:
     explicit ScriptedDialogs(VirtualTime& time) : m_time(time) {}
+
+    // From now on every box is answered by the responder as it comes, not from the queue.
+    void respondWith(std::function<BoxResponse(const ShownBox&)> responder) {
+        m_responder = std::move(responder);
+    }
 
     void answer(ui::Answer answer, long long holdMs = 0) {
         m_replies.push_back({"message", answer, holdMs, {}, std::nullopt});
@@ -98,9 +112,12 @@ private:
     };
     // The next reply if it answers this kind of box; otherwise the box was unexpected.
     std::optional<Reply> take(const std::string& kind);
+    // The responder's answer to the box just shown, held open as it says; nullopt without one.
+    std::optional<BoxResponse> respond();
 
     VirtualTime& m_time;
     std::deque<Reply> m_replies;
+    std::function<BoxResponse(const ShownBox&)> m_responder;
 };
 
 class RecordedEnd : public ui::ProgramEnd {

@@ -53,6 +53,7 @@ void VirtualTime::advance(long long ms) {
         auto tick = entry->tick;
         m_firing.push_back(entry->name);
         tick();
+        if (m_watcher) m_watcher(m_firing.back());
         m_firing.pop_back();
     }
     m_now = std::max(m_now, until);

@@ -1,6 +1,7 @@
 // Virtual time for tests: timers tick only when the test lets time pass.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ public:
     void stopAll();
     // The name of the timer whose tick is running, innermost first; "" between ticks.
     std::string firing() const { return m_firing.empty() ? std::string() : m_firing.back(); }
+    // Called with the timer's name after each of its ticks, for a test that watches them.
+    void watchTicks(std::function<void(const std::string& timer)> watcher) {
+        m_watcher = std::move(watcher);
+    }
 
     struct Entry {
         std::string name;
@@ -37,6 +42,7 @@ private:
 
     std::vector<Entry*> m_entries;
     std::vector<std::string> m_firing;
+    std::function<void(const std::string&)> m_watcher;
     long long m_now = 0;
     long long m_order = 0;
 };
