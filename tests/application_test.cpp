@@ -2,10 +2,13 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include "tests/support/test_services.h"
 #include "ui/application.h"
+#include "ui/qt_dialogs.h"
 
 class ApplicationTest : public QObject {
     Q_OBJECT
@@ -16,6 +19,28 @@ private slots:
                         QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(box.button(QMessageBox::Yes)->text().remove('&'), QString("Да"));
         QCOMPARE(box.button(QMessageBox::No)->text().remove('&'), QString("Нет"));
+    }
+
+    // Enter on a question answers "Нет"; Escape too.
+    void questionsDefaultToNo_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+    void questionsDefaultToNo() {
+        QFETCH(int, key);
+        ui::QtDialogs dialogs;
+        QString defaultButton;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            defaultButton = box->defaultButton()->text().remove('&');
+            QTest::keyClick(box, Qt::Key(key));
+        });
+        const ui::Answer answer = dialogs.message("Вы действительно желаете выключить компьютер?",
+                                                  "Программа", ui::Buttons::YesNo, ui::Icon::None);
+        QCOMPARE(defaultButton, QString("Нет"));
+        QCOMPARE(answer, ui::Answer::No);
     }
 
     void picturesAreEmbedded() {

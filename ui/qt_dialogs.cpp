@@ -18,6 +18,9 @@ Answer QtDialogs::message(const std::string& text, const std::string& title, But
         buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
     QMessageBox box(qicon, toQString(title), toQString(text), qbuttons, dialogParent());
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Every question here confirms something that cannot be undone (the history, the
+    // graph, the picture, the running computer): Enter alone must not do it.
+    if (buttons == Buttons::YesNo) box.setDefaultButton(QMessageBox::No);
     const int chosen = box.exec();
     if (buttons == Buttons::Ok) return Answer::Ok;
     return chosen == QMessageBox::Yes ? Answer::Yes : Answer::No;
