@@ -19,8 +19,21 @@ std::array<std::string, kCells> numberedNames(const std::string& prefix) {
     return names;
 }
 
-std::string slotName(const PanelLayout& layout, int k) {
-    return "Text" + std::to_string(layout.firstSlot + k - 1);
+std::array<std::unique_ptr<ui::TextBox>, kSlots> makeSlots(ui::Form& form,
+                                                           const PanelLayout& layout) {
+    std::array<std::unique_ptr<ui::TextBox>, kSlots> slots;
+    for (int k = 1; k <= kSlots; ++k) {
+        auto slot = std::make_unique<ui::TextBox>(
+            form, "Text" + std::to_string(layout.firstSlot + k - 1),
+            ui::Rect{layout.left, 1200.0 + 480 * (k - 1), layout.wide, 495});
+        slot->setLocked(true);
+        slot->setForeColor(kBlue);
+        slot->setBackColor(kWhite);
+        slot->setFont({12});
+        slot->setAccessibleName(layout.title + ", история, строка " + std::to_string(k));
+        slots[k - 1] = std::move(slot);
+    }
+    return slots;
 }
 
 }  // namespace
@@ -115,13 +128,14 @@ Panel::Panel(ui::Form& form, const PanelLayout& layout, ui::Int16& position,
       m_historyCount(historyCount),
       m_heading(form, layout.headingName, layout.headingText,
                 {layout.headingLeft, 720, layout.headingWidth, 495}),
+      m_slots(makeSlots(form, layout)),
       m_clearResult(form, layout.clearResultName, "Удалить результат",
                     {layout.left, 4560, layout.wide, 735}),
       m_countList(form, layout.listName, {layout.left, 5280, layout.narrow, 255}),
-      m_clearHistory(form, layout.clearHistoryName, "Удалить историю",
-                     {layout.left, 5520, layout.narrow, 615}),
       m_generate(form, layout.generateName, "Генерировать",
-                 {layout.left + layout.generateOffset, 5280, layout.generateWidth, 855}) {
+                 {layout.left + layout.generateOffset, 5280, layout.generateWidth, 855}),
+      m_clearHistory(form, layout.clearHistoryName, "Удалить историю",
+                     {layout.left, 5520, layout.narrow, 615}) {
     m_heading.setForeColor(kYellow);
     m_heading.setFont({12, true});
     m_heading.setAccessibleName(layout.title);
@@ -130,18 +144,6 @@ Panel::Panel(ui::Form& form, const PanelLayout& layout, ui::Int16& position,
     m_generate.setAccessibleName(title + "генерировать");
     m_clearResult.setAccessibleName(title + "удалить результат");
     m_clearHistory.setAccessibleName(title + "удалить историю");
-
-    for (int k = 1; k <= kSlots; ++k) {
-        auto slot = std::make_unique<ui::TextBox>(
-            form, slotName(layout, k),
-            ui::Rect{layout.left, 1200.0 + 480 * (k - 1), layout.wide, 495});
-        slot->setLocked(true);
-        slot->setForeColor(kBlue);
-        slot->setBackColor(kWhite);
-        slot->setFont({12});
-        slot->setAccessibleName(title + "история, строка " + std::to_string(k));
-        m_slots[k - 1] = std::move(slot);
-    }
 
     m_clearResult.setFaceColor(kGreen);
     m_clearResult.setFont({9.75});

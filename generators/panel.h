@@ -98,12 +98,14 @@ private:
     ui::Int16& m_historyCount;
     ui::Timer* m_startTimer = nullptr;
 
+    // Created in this order, which is the order Tab takes through the panel: down the
+    // history, clear result, the length, Generate beside it, clear history under it, cells.
     ui::Label m_heading;
     std::array<std::unique_ptr<ui::TextBox>, kSlots> m_slots;
     ui::CommandButton m_clearResult;
     ui::ListBox m_countList;
-    ui::CommandButton m_clearHistory;
     ui::CommandButton m_generate;
+    ui::CommandButton m_clearHistory;
     std::array<std::unique_ptr<ui::TextBox>, kCells> m_cells;
 };
 

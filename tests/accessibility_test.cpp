@@ -86,6 +86,36 @@ private slots:
         QCOMPARE(name("Label7"), QString("День недели"));
     }
 
+    // Tab follows the panels from left to right, and each from top to bottom.
+    void tabOrder() {
+        MainWindowBench bench;
+        QStringList expected;
+        const char* panels[][4] = {{"Text", "Command3", "List2", "Command1"},
+                                   {"Text", "Command10", "List1", "Command5"},
+                                   {"Text", "Command11", "List3", "Command6"},
+                                   {"Text", "Command7", "List4", "Command8"}};
+        const char* clearHistory[] = {"Command4", "Command12", "Command2", "Command9"};
+        for (int p = 0; p < 4; ++p) {
+            for (int k = 1; k <= 7; ++k) expected << QString("Text%1").arg(7 * p + k);
+            expected << panels[p][1] << panels[p][2] << panels[p][3] << clearHistory[p];
+            for (int k = 1; k <= 15; ++k)
+                expected << QString::fromStdString(p == 0 ? testing::kDigitCells[k - 1]
+                                                          : std::string(p == 1   ? "sym"
+                                                                        : p == 2 ? "CS"
+                                                                                 : "odin") +
+                                                                std::to_string(k));
+        }
+        QStringList chain;
+        QWidget* widget = bench.window().find("Text1")->widget();
+        for (int step = 0; step < expected.size(); ++step) {
+            chain << widget->objectName();
+            do {
+                widget = widget->nextInFocusChain();
+            } while (widget->objectName().isEmpty() || !(widget->focusPolicy() & Qt::TabFocus));
+        }
+        QCOMPARE(chain, expected);
+    }
+
     // Until a length is chosen the list says so; afterwards it no longer does.
     void listSaysNoLengthIsChosen() {
         MainWindowBench bench;
