@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTranslator>
 #include <QWidget>
 
@@ -15,6 +17,19 @@
 
 namespace ui {
 namespace {
+
+// Qt's Fusion look, with the menu bar reached by Alt alone, as users of other desktops
+// expect (the captions carry no access keys).
+class ProgramStyle : public QProxyStyle {
+public:
+    ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 class QtProgramEnd : public ProgramEnd {
 public:
@@ -55,7 +70,7 @@ Application::Application(int& argc, char** argv, MediaControl& media, Management
     QApplication::setOrganizationName(QStringLiteral("randgen"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.randgen"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new ProgramStyle);
     // Qt's own buttons and dialogs speak the program's language.
     if (m_parts->translator.load(QStringLiteral("qtbase_ru"),
                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -41,6 +41,8 @@ CommandButton::CommandButton(Form& form, std::string name, const std::string& ca
                              const Rect& bounds)
     : Control(form, std::move(name)) {
     auto* widget = new WrappingButton(toQString(caption), form.surface());
+    // Enter presses a focused button too, not only Space, as in the program's boxes.
+    widget->setAutoDefault(true);
     QObject::connect(widget, &QPushButton::clicked, widget, [this] { raise(m_click); });
     attach(widget, bounds);
 }
