@@ -19,13 +19,17 @@ shot="$shot_dir/main-window.png"
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
+# A private runtime folder for the program, as a desktop session would give it.
+runtime=$(mktemp -d /tmp/randgen-runtime.XXXXXX)
+chmod 700 "$runtime"
 program_pid=""
 cleanup() {
     [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
+    rm -rf "$runtime"
 }
 trap cleanup EXIT
-export DISPLAY=$display
+export DISPLAY=$display XDG_RUNTIME_DIR=$runtime
 for _ in $(seq 50); do
     xdotool getdisplaygeometry >/dev/null 2>&1 && break || sleep 0.1
 done
