@@ -5,10 +5,10 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$root/scripts/setup.sh" clang-format dbus-daemon g++-mingw-w64-x86-64-posix wine64 \
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream dpkg-dev xvfb xauth libxcb1-dev
 
 cd "$root"
-find app generators graph info tests ui utilities \( -name '*.h' -o -name '*.cpp' \) -print0 |
+find app bench generators graph info tests ui utilities \( -name '*.h' -o -name '*.cpp' \) -print0 |
     xargs -0 -r clang-format --dry-run --Werror
 
 ctest --test-dir "$root/build" --output-on-failure -j2

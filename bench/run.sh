@@ -1,0 +1,236 @@
+#!/usr/bin/env bash
+# Measures the program against a bare Qt window doing the same timing work, on a private Xvfb.
+# Usage: bench/run.sh [--quick] [--build-dir DIR]   (Release build, build-release by default)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build-release
+quick=0
+
+fail() {
+    echo "bench: $*" >&2
+    exit 1
+}
+
+while (($#)); do
+    case $1 in
+    --quick) quick=1 ;;
+    --build-dir)
+        (($# >= 2)) || fail "--build-dir needs a folder"
+        build=$2
+        shift
+        ;;
+    -h | --help)
+        sed -n 2,3p "${BASH_SOURCE[0]}" | sed 's/^# //'
+        exit 0
+        ;;
+    *) fail "unknown argument $1 (try --help)" ;;
+    esac
+    shift
+done
+
+# Seconds from exec. Idle runs: CPU over [idle_from, idle_from + idle_for], memory at
+# memory_at. Busy runs: CPU and 5 ms ticks from busy_from, for busy_for.
+if ((quick)); then
+    reps=3 idle_for=2 busy_for=3
+else
+    reps=5 idle_for=8 busy_for=10
+fi
+idle_from=1 memory_at=2 busy_from=1.5
+settle_ms=1500
+
+for tool in cmake ninja Xvfb pkg-config; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (Debian: scripts/setup.sh xvfb libxcb1-dev)"
+done
+pkg-config --exists xcb || fail "xcb headers are missing (Debian package libxcb1-dev)"
+
+# Build only what the bench runs, with the program's own flags.
+if [[ ! -f $build/build.ninja ]]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
+case $build_type in
+Release) ;;
+# CI reuses the test build rather than build the program a third time.
+RelWithDebInfo) echo "bench: $build is a RelWithDebInfo build: figures for information only" ;;
+*) fail "$build is a '$build_type' build; the bench needs Release (or RelWithDebInfo)" ;;
+esac
+cmake --build "$build" --target randgen bare_window busy_harness process_probe
+program=$build/app/randgen
+harness=$build/bench/busy_harness
+bare=$build/bench/bare_window
+probe=$build/bench/process_probe
+# A freshly linked binary's pages stay dirty in the page cache until written back, and
+# smaps counts them as the program's Private_Dirty: write them out first.
+sync "$program" "$harness" "$bare" "$probe"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/randgen-bench.XXXXXX")
+xvfb_pid=""
+cleanup() {
+    if [[ -n $xvfb_pid ]]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# -displayfd: the server picks a free display and writes its number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+done
+[[ -s $work/display ]] || fail "Xvfb gave no display number"
+
+mkdir -m 0700 "$work/runtime"
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
+export XDG_RUNTIME_DIR=$work/runtime
+export QT_QPA_PLATFORM=xcb
+# No session bus: Qt gives up at once instead of starting dbus-launch.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus
+unset WAYLAND_DISPLAY SESSION_MANAGER
+
+# measure OUTPUT PROBE-OPTIONS... -- COMMAND...
+measure() {
+    local out=$1
+    shift
+    if ! "$probe" "$@" >"$out" 2>>"$work/programs.log"; then
+        cat "$work/programs.log" >&2
+        fail "a run failed: $*"
+    fi
+}
+
+idle_run() { # NAME COMMAND...
+    local name=$1
+    shift
+    measure "$work/idle-$name-$rep" --memory-at $memory_at --cpu-from $idle_from \
+        --cpu-for $idle_for -- "$@"
+}
+
+busy_run() { # NAME COMMAND...
+    local name=$1
+    shift
+    measure "$work/busy-$name-$rep" --cpu-from $busy_from --cpu-for $busy_for -- "$@" \
+        --settle-ms $settle_ms
+}
+
+# Busy and total jiffies of all cores: how much else ran beside the bench.
+cpu_jiffies() { awk '/^cpu / {t = 0; for (i = 2; i <= NF; i++) t += $i; print t - $5 - $6, t}' /proc/stat; }
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+read -r busy_before total_before < <(cpu_jiffies)
+started=$SECONDS
+estimate=$(awk -v r=$reps -v a=$idle_from -v b=$idle_for -v c=$busy_from -v d=$busy_for \
+    'BEGIN {printf "%d", r * 2 * (a + b + c + d) + 2}')
+echo "bench: $reps rounds on display $DISPLAY, about $estimate s" >&2
+
+# Fonts, plugins and libraries into the page cache before anything is counted.
+measure "$work/warmup-program" --map-timeout 30 -- "$program"
+measure "$work/warmup-bare" --map-timeout 30 -- "$bare" --idle
+
+for ((rep = 1; rep <= reps; rep++)); do
+    # Alternate which one goes first, so neither always follows the other.
+    if ((rep % 2)); then
+        idle_run program "$program"
+        idle_run bare "$bare" --idle
+        busy_run program "$harness"
+        busy_run bare "$bare"
+    else
+        idle_run bare "$bare" --idle
+        idle_run program "$program"
+        busy_run bare "$bare"
+        busy_run program "$harness"
+    fi
+    echo "bench: round $rep of $reps done" >&2
+done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+read -r busy_after total_after < <(cpu_jiffies)
+machine_busy=$(awk -v b=$((busy_after - busy_before)) -v t=$((total_after - total_before)) \
+    'BEGIN {printf "%.0f", t ? 100 * b / t : 0}')
+
+# The runs' files matching PATTERN, in name order.
+files() { find "$work" -maxdepth 1 -name "$1" | sort; }
+# Every KEY=VALUE of the files matching PATTERN, one value a line.
+values() { # KEY PATTERN
+    files "$2" | xargs cat | tr ' ' '\n' | sed -n "s/^$1=//p"
+}
+# The values of two keys of each file matching PATTERN, one file a line.
+pairs() { # KEY1 KEY2 PATTERN
+    local file
+    files "$3" | while read -r file; do
+        tr ' ' '\n' <"$file" | awk -F= -v a="$1" -v b="$2" \
+            '$1 == a {x = $2} $1 == b {y = $2} END {print x + 0, y + 0}'
+    done
+}
+median() { sort -g | awk '{v[NR] = $1} END {if (!NR) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+spread() { sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {if (NR) printf "%g-%g", lo, hi}'; }
+# Whole CPU time over the whole interval of all runs, as % of one core.
+pooled_cpu() { # PATTERN
+    pairs cpu_stat_ticks cpu_seconds "$1" |
+        awk -v hz="$(getconf CLK_TCK)" '{t += $1; s += $2} END {print s ? 100 * t / hz / s : "nan"}'
+}
+late_pct() { # PATTERN
+    pairs late_5ms ticks_5ms "$1" | awk '{l += $1; n += $2} END {print n ? 100 * l / n : "nan"}'
+}
+per_run_late() { # PATTERN
+    pairs late_5ms ticks_5ms "$1" | awk '{printf "%.2f\n", $2 ? 100 * $1 / $2 : 0}'
+}
+total() { values "$1" "$2" | awk '{s += $1} END {print s + 0}'; }
+
+row() { # LABEL PROGRAM BARE PROGRAM-SPREAD BARE-SPREAD
+    awk -v label="$1" -v p="$2" -v b="$3" -v ps="$4" -v bs="$5" 'BEGIN {
+        ratio = (b + 0 != 0) ? sprintf("%.2f", p / b) : "n/a"
+        printf "%-36s %10.2f %10.2f %7s   %-19s %s\n", label, p, b, ratio, ps, bs
+    }'
+}
+kb_to_mb() { awk '{printf "%.3f\n", $1 / 1024}'; }
+
+echo
+echo "randgen bench: $(if ((quick)); then echo quick; else echo full; fi), $reps rounds, $build_type, Xvfb $DISPLAY, $((SECONDS - started)) s"
+echo "load average before: $load_before   after: $load_after   ($(nproc) cores)"
+echo "all cores busy during the runs: ${machine_busy}% (the bench itself takes a few %; more means other work)"
+echo "CPU windows: idle ${idle_for} s from ${idle_from} s, busy ${busy_for} s from ${busy_from} s after exec"
+echo
+printf "%-36s %10s %10s %7s   %-19s %s\n" figure program bare ratio "program min-max" "bare min-max"
+row "start-up to window mapped, ms" \
+    "$(values startup_ms 'idle-program-*' | median)" "$(values startup_ms 'idle-bare-*' | median)" \
+    "$(values startup_ms 'idle-program-*' | spread)" "$(values startup_ms 'idle-bare-*' | spread)"
+row "private dirty at ${memory_at} s, MB" \
+    "$(values private_dirty_kb 'idle-program-*' | kb_to_mb | median)" \
+    "$(values private_dirty_kb 'idle-bare-*' | kb_to_mb | median)" \
+    "$(values private_dirty_kb 'idle-program-*' | kb_to_mb | spread)" \
+    "$(values private_dirty_kb 'idle-bare-*' | kb_to_mb | spread)"
+row "idle CPU, % of one core" \
+    "$(pooled_cpu 'idle-program-*')" "$(pooled_cpu 'idle-bare-*')" \
+    "$(values cpu_stat_pct 'idle-program-*' | spread)" "$(values cpu_stat_pct 'idle-bare-*' | spread)"
+row "busy CPU, % of one core" \
+    "$(pooled_cpu 'busy-program-*')" "$(pooled_cpu 'busy-bare-*')" \
+    "$(values cpu_stat_pct 'busy-program-*' | spread)" "$(values cpu_stat_pct 'busy-bare-*' | spread)"
+row "5 ms ticks later than 6 ms, %" \
+    "$(late_pct 'busy-program-*')" "$(late_pct 'busy-bare-*')" \
+    "$(per_run_late 'busy-program-*' | spread)" "$(per_run_late 'busy-bare-*' | spread)"
+echo
+echo "Start-up and memory: medians. CPU (utime+stime from /proc/PID/stat, $(getconf CLK_TCK) ticks/s)"
+echo "and late ticks: all runs pooled. Same CPU from the threads' schedstat, to the nanosecond:"
+row "  idle CPU (ns clock), %" \
+    "$(values cpu_exact_pct 'idle-program-*' | median)" "$(values cpu_exact_pct 'idle-bare-*' | median)" \
+    "$(values cpu_exact_pct 'idle-program-*' | spread)" "$(values cpu_exact_pct 'idle-bare-*' | spread)"
+row "  busy CPU (ns clock), %" \
+    "$(values cpu_exact_pct 'busy-program-*' | median)" "$(values cpu_exact_pct 'busy-bare-*' | median)" \
+    "$(values cpu_exact_pct 'busy-program-*' | spread)" "$(values cpu_exact_pct 'busy-bare-*' | spread)"
+# Binomial standard error of the pooled late share, in percentage points.
+late_error() { # PATTERN
+    pairs late_5ms ticks_5ms "$1" |
+        awk '{l += $1; n += $2} END {p = n ? l / n : 0; printf "%.1f", n ? 100 * sqrt(p * (1 - p) / n) : 0}'
+}
+echo "5 ms ticks counted: program $(total ticks_5ms 'busy-program-*') (late share ±$(late_error 'busy-program-*')" \
+    "points), bare $(total ticks_5ms 'busy-bare-*') (±$(late_error 'busy-bare-*'));" \
+    "longest gap: program $(values longest_gap_ms 'busy-program-*' | sort -g | tail -n 1) ms," \
+    "bare $(values longest_gap_ms 'busy-bare-*' | sort -g | tail -n 1) ms"
+echo "Panel runs filed during the busy runs: digits $(total runs_digits 'busy-program-*')," \
+    "symbols $(total runs_symbols 'busy-program-*'), mixed $(total runs_mixed 'busy-program-*')," \
+    "binary $(total runs_binary 'busy-program-*')"
