@@ -1,6 +1,8 @@
 // The main window.
 #include "main_window.h"
 
+#include <cmath>
+
 #include "utilities/color_chooser.h"
 
 namespace app {
@@ -8,6 +10,9 @@ namespace {
 
 constexpr ui::Color kRed = ui::rgb(255, 0, 0);
 constexpr ui::Color kYellow = ui::rgb(255, 255, 0);
+// How long after a full second the clock ticks: past it even if the timer fires a little
+// early or the system clock is being slewed.
+constexpr int kPastTheSecondMs = 5;
 
 }  // namespace
 
@@ -114,8 +119,12 @@ void MainWindow::unload() {
     services().endProgram();
 }
 
+// Every tick restarts the countdown. Restarted from the moment the tick happens to run, the
+// clock would drift by the time each tick comes late and, every half hour or so, skip a
+// second; restarted towards just past the next full second, it shows every second once.
 void MainWindow::Timer4_Timer() {
-    Timer4.setInterval(1000);
+    const double intoSecond = std::fmod(services().clock().secondsOfDay(), 1.0);
+    Timer4.setInterval(1000, static_cast<int>(1000 * (1 - intoSecond)) + kPastTheSecondMs);
     Label6.setCaption(services().clock().timeText());
     // A run past midnight shows the new day's name.
     if (services().clock().dayNumber() != m_weekdayShown) {

@@ -36,10 +36,10 @@ public:
         if (m_afterTick) m_afterTick();
     }
 
-    void start(int intervalMs) override {
+    void start(int intervalMs, int firstTickMs) override {
         m_fast = intervalMs == bench::kFastIntervalMs;
         if (m_fast) m_watch.started();
-        m_inner->start(intervalMs);
+        m_inner->start(intervalMs, firstTickMs);
     }
     void stop() override { m_inner->stop(); }
 

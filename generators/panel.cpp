@@ -21,7 +21,7 @@ std::array<std::string, kCells> numberedNames(const std::string& prefix) {
 
 std::array<std::unique_ptr<ui::TextBox>, kSlots> makeSlots(ui::Form& form,
                                                            const PanelLayout& layout) {
-    std::array<std::unique_ptr<ui::TextBox>, kSlots> slots;
+    std::array<std::unique_ptr<ui::TextBox>, kSlots> rows;
     for (int k = 1; k <= kSlots; ++k) {
         auto slot = std::make_unique<ui::TextBox>(
             form, "Text" + std::to_string(layout.firstSlot + k - 1),
@@ -31,9 +31,9 @@ std::array<std::unique_ptr<ui::TextBox>, kSlots> makeSlots(ui::Form& form,
         slot->setBackColor(kWhite);
         slot->setFont({12});
         slot->setAccessibleName(layout.title + ", история, строка " + std::to_string(k));
-        slots[k - 1] = std::move(slot);
+        rows[k - 1] = std::move(slot);
     }
-    return slots;
+    return rows;
 }
 
 }  // namespace

@@ -90,8 +90,48 @@ private slots:
         QCOMPARE(bench.text("Label6"), std::string("10:00:00"));
         bench.advance(1);
         QCOMPARE(bench.text("Label6"), std::string("10:00:01"));
-        bench.advance(2000);
+        bench.advance(2000);  // the clock ticks just past each full second
+        QCOMPARE(bench.text("Label6"), std::string("10:00:02"));
+        bench.advance(5);
         QCOMPARE(bench.text("Label6"), std::string("10:00:03"));
+    }
+
+    // Over an hour of ticks that each come late, the clock shows every second once; the
+    // contact address takes the place of the time now and then.
+    void clockShowsEverySecondOnce_data() {
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<bool>("interludes");
+        QTest::newRow("1 ms late") << 1 << false;
+        QTest::newRow("7 ms late") << 7 << false;
+        QTest::newRow("with the address") << 3 << true;
+    }
+    void clockShowsEverySecondOnce() {
+        QFETCH(int, lateMs);
+        QFETCH(bool, interludes);
+        MainWindowBench bench;
+        bench.services.time.setLateness("Form1.Timer4", lateMs);
+        std::vector<float> draws(3600, 0.0f);
+        for (std::size_t k = 0; interludes && k < draws.size(); k += 97) draws[k] = 0.99f;
+        bench.services.random.pushFor("Form1.Timer4", draws);
+        std::vector<QTime> shown;  // an invalid time for the address
+        bench.services.time.watchTicks([&](const std::string& timer) {
+            if (timer != "Form1.Timer4") return;
+            shown.push_back(
+                QTime::fromString(QString::fromStdString(bench.text("Label6")), "HH:mm:ss"));
+        });
+        bench.advance(3600 * 1000);
+        int addresses = 0;
+        for (std::size_t k = 1; k < shown.size(); ++k) {
+            if (!shown[k].isValid()) {
+                ++addresses;
+                continue;
+            }
+            if (!shown[k - 1].isValid()) continue;  // the time again after the address
+            QVERIFY2(shown[k - 1].secsTo(shown[k]) == 1,
+                     qPrintable(shown[k - 1].toString() + " then " + shown[k].toString()));
+        }
+        QCOMPARE(addresses > 0, interludes);
+        QVERIFY(shown.size() > 3000);
     }
 
     // 50 x r above 48 shows the address for 9999 ms; exactly 48 does not.
@@ -125,7 +165,7 @@ private slots:
     void weekdayFollowsTheDate() {
         MainWindowBench bench(QDateTime(QDate(2026, 12, 13), QTime(23, 59, 58)));
         QCOMPARE(bench.text("Label7"), std::string("воскресенье"));
-        bench.advance(2000);
+        bench.advance(2005);
         QCOMPARE(bench.text("Label6"), std::string("00:00:00"));
         QCOMPARE(bench.text("Label7"), std::string("понедельник"));
     }

@@ -18,8 +18,9 @@ Control::~Control() {
     delete m_widget;
 }
 
-void Control::attach(QWidget* widget, const Rect& bounds) {
+void Control::attach(QWidget* widget, const Rect& bounds, bool covers) {
     m_widget = widget;
+    m_covers = covers;
     m_widget->setObjectName(toQString(m_name));
     m_widget->setFont(toQFont(Font{}));
     setBounds(bounds);
@@ -28,7 +29,10 @@ void Control::attach(QWidget* widget, const Rect& bounds) {
 void Control::setBounds(const Rect& bounds) {
     if (bounds.width < 0 || bounds.height < 0) throw RuntimeError::invalidPropertyValue();
     m_bounds = bounds;
-    if (m_widget) m_widget->setGeometry(toPixels(m_bounds));
+    if (!m_widget) return;
+    const QRect before = m_widget->geometry();
+    m_widget->setGeometry(toPixels(m_bounds));
+    m_form.refreshOverlaps(*this, before);
 }
 
 void Control::setLeft(double left) {
@@ -49,7 +53,9 @@ void Control::setHeight(double height) {
 
 void Control::setVisible(bool visible) {
     m_visible = visible;
-    if (m_widget) m_widget->setHidden(!visible);
+    if (!m_widget) return;
+    m_widget->setHidden(!visible);
+    m_form.refreshOverlaps(*this, m_widget->geometry());
 }
 
 void Control::setFont(const Font& font) {

@@ -43,9 +43,12 @@ public:
     void setAccessibleDescription(const std::string& description);
 
     QWidget* widget() const { return m_widget; }
+    // Whether the control hides what lies beneath it (a box or a button), rather than
+    // being drawn over it (a label, a point).
+    bool covers() const { return m_covers; }
 
 protected:
-    void attach(QWidget* widget, const Rect& bounds);
+    void attach(QWidget* widget, const Rect& bounds, bool covers = false);
     void setBounds(const Rect& bounds);
     // Runs a handler of this control through the one dispatch.
     void raise(const std::function<void()>& handler);
@@ -56,6 +59,7 @@ private:
     Rect m_bounds;
     bool m_visible = true;
     bool m_eventRunning = false;
+    bool m_covers = false;
     QWidget* m_widget = nullptr;
 };
 

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QImageReader>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -45,13 +47,13 @@ private:
 class FormSurface : public QWidget {
 public:
     FormSurface(Form& form, QWidget* parent) : QWidget(parent), m_form(form) {}
-    QPixmap picture;
+    QImage picture;
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), toQColor(m_form.backColor()));
-        if (!picture.isNull()) painter.drawPixmap(0, 0, picture);
+        if (!picture.isNull()) painter.drawImage(0, 0, picture);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         for (const Image* image : m_form.images()) {
             if (!image->visible()) continue;
@@ -112,6 +114,8 @@ Form::Form(Services& services, std::string name, std::string caption, int client
     m_widgets->layout->setSpacing(0);
     m_widgets->layout->setSizeConstraint(QLayout::SetFixedSize);
     m_widgets->surface = new FormSurface(*this, m_widgets->window);
+    // It paints all of itself: the window beneath never needs painting.
+    m_widgets->surface->setAttribute(Qt::WA_OpaquePaintEvent);
     m_widgets->surface->setFixedSize(toPixels(clientWidth), toPixels(clientHeight));
     m_widgets->layout->addWidget(m_widgets->surface);
 }
@@ -134,13 +138,21 @@ void Form::setBackColor(Color color) {
     repaint();
 }
 
+// Drawn unscaled from the top-left corner, so only the part the client area covers ever
+// shows: only that part is decoded and kept.
 void Form::setPicture(const std::string& resource) {
-    m_widgets->surface->picture = QPixmap(toQString(resource));
+    QImageReader reader(toQString(resource));
+    const QRect shown = QRect(QPoint(0, 0), reader.size()).intersected(m_widgets->surface->rect());
+    reader.setClipRect(shown);
+    // Two bytes a pixel, not four, dithered so that the photograph looks the same; an
+    // image, not a pixmap, which would be widened again.
+    m_widgets->surface->picture =
+        reader.read().convertToFormat(QImage::Format_RGB16, Qt::DiffuseDither);
     repaint();
 }
 
 void Form::clearPicture() {
-    m_widgets->surface->picture = QPixmap();
+    m_widgets->surface->picture = QImage();
     repaint();
 }
 
@@ -227,6 +239,42 @@ QMenuBar* Form::menuBar() {
 
 void Form::addControl(Control& control) {
     m_controls[control.name()] = &control;
+    m_stack.push_back(&control);
+}
+
+// The twip layout lets neighbours overlap by a pixel (495-twip boxes on a 480-twip pitch).
+// Without masks every change of a box would repaint its neighbours as well; masked to the
+// part nothing covers, each box repaints alone and the window looks the same.
+void Form::refreshOverlaps(const Control& changed, const QRect& before) {
+    const QRect after = changed.widget()->geometry();
+    for (Control* control : m_stack) {
+        const QWidget* widget = control->widget();
+        if (!widget) continue;
+        const QRect rect = widget->geometry();
+        if (control == &changed || rect.intersects(before) || rect.intersects(after))
+            refreshMask(*control);
+    }
+}
+
+void Form::refreshMask(Control& control) {
+    QWidget* widget = control.widget();
+    const QRect own = widget->geometry();
+    QRegion visible(own);
+    bool above = false;
+    for (const Control* other : m_stack) {
+        if (other == &control) {
+            above = true;
+            continue;
+        }
+        if (!above || !other->covers() || !other->visible() || !other->widget()) continue;
+        const QRect rect = other->widget()->geometry();
+        if (rect.intersects(own)) visible -= rect;
+    }
+    if (visible == QRegion(own) || visible.isEmpty()) {
+        if (!widget->mask().isEmpty()) widget->clearMask();
+    } else {
+        widget->setMask(visible.translated(-own.topLeft()));
+    }
 }
 
 void Form::addTimer(Timer& timer) {

@@ -13,6 +13,7 @@
 
 class QWidget;
 class QMenuBar;
+class QRect;
 
 namespace ui {
 
@@ -79,6 +80,9 @@ public:
     QWidget* window() const;
     QMenuBar* menuBar();
     void addControl(Control& control);
+    // A control moved, changed size or was shown or hidden: the controls it overlaps, and
+    // itself, are drawn again only where nothing above them covers them.
+    void refreshOverlaps(const Control& changed, const QRect& before);
     void addTimer(Timer& timer);
     void addLine(Line& line);
     void addImage(Image& image);
@@ -93,7 +97,10 @@ private:
     std::string m_name;
     Color m_backColor;
     std::unique_ptr<Widgets> m_widgets;
+    void refreshMask(Control& control);
+
     std::map<std::string, Control*> m_controls;
+    std::vector<Control*> m_stack;  // in creation order: the later above the earlier
     std::vector<Timer*> m_timers;
     std::vector<Line*> m_lines;
     std::vector<Image*> m_images;

@@ -38,7 +38,7 @@ ListBox::ListBox(Form& form, std::string name, const Rect& bounds)
     widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QObject::connect(widget, &QListWidget::itemSelectionChanged, widget,
                      [this] { selectionChanged(); });
-    attach(widget, bounds);
+    attach(widget, bounds, true);
 }
 
 void ListBox::setPrompt(const std::string& prompt) {

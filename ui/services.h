@@ -24,8 +24,9 @@ inline const std::string kApplicationTitle = "Генератор случайн�
 class TimerBackend {
 public:
     virtual ~TimerBackend() = default;
-    // (Re)starts the countdown: the first tick comes one interval from now.
-    virtual void start(int intervalMs) = 0;
+    // (Re)starts the countdown: the first tick comes firstTickMs from now, then one every
+    // interval.
+    virtual void start(int intervalMs, int firstTickMs) = 0;
     virtual void stop() = 0;
 };
 

@@ -22,7 +22,7 @@ TextBox::TextBox(Form& form, std::string name, const Rect& bounds, bool multiLin
         edit->setTextMargins(0, 0, 0, 0);
         widget = edit;
     }
-    attach(widget, bounds);
+    attach(widget, bounds, true);
 }
 
 // A multi-line box holds its lines ended by CR LF, as they are written into it.

@@ -24,16 +24,20 @@ void Timer::setEnabled(bool enabled) {
     if (enabled == m_enabled) return;
     m_enabled = enabled;
     if (enabled && m_interval > 0)
-        m_backend->start(m_interval);
+        m_backend->start(m_interval, m_interval);
     else
         m_backend->stop();
 }
 
 void Timer::setInterval(int intervalMs) {
+    setInterval(intervalMs, intervalMs);
+}
+
+void Timer::setInterval(int intervalMs, int firstTickMs) {
     m_interval = intervalMs;
     if (!m_enabled) return;
     if (m_interval > 0)
-        m_backend->start(m_interval);
+        m_backend->start(m_interval, firstTickMs);
     else
         m_backend->stop();
 }

@@ -26,6 +26,8 @@ public:
     void setEnabled(bool enabled);
     // Restarts the countdown of an enabled timer.
     void setInterval(int intervalMs);
+    // The same, with the first tick after firstTickMs rather than a whole interval.
+    void setInterval(int intervalMs, int firstTickMs);
 
 private:
     void tick();

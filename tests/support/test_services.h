@@ -43,6 +43,9 @@ public:
     void pushFor(const std::string& timer, std::initializer_list<float> values) {
         m_apart[timer].insert(m_apart[timer].end(), values);
     }
+    void pushFor(const std::string& timer, const std::vector<float>& values) {
+        m_apart[timer].insert(m_apart[timer].end(), values.begin(), values.end());
+    }
     void setFallback(float value) { m_fallback = value; }
     void useSeed(std::uint64_t seed, const ui::Clock& clock);
     std::size_t pending() const { return m_queue.size(); }

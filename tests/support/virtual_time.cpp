@@ -15,10 +15,10 @@ public:
     }
     ~VirtualTimerBackend() override { std::erase(m_time.m_entries, &m_entry); }
 
-    void start(int intervalMs) override {
+    void start(int intervalMs, int firstTickMs) override {
         m_entry.active = true;
         m_entry.interval = intervalMs;
-        m_entry.due = m_time.m_now + intervalMs;
+        m_entry.due = m_time.m_now + firstTickMs;
         m_entry.order = m_time.m_order++;
     }
     void stop() override { m_entry.active = false; }
@@ -33,13 +33,21 @@ std::unique_ptr<ui::TimerBackend> VirtualTime::create(const std::string& name,
     return std::make_unique<VirtualTimerBackend>(*this, name, std::move(tick));
 }
 
+long long VirtualTime::lateness(const Entry& entry) const {
+    const auto late = m_lateness.find(entry.name);
+    return late == m_lateness.end() ? 0 : late->second;
+}
+
 VirtualTime::Entry* VirtualTime::next(long long until) {
     Entry* best = nullptr;
+    long long bestAt = 0;
     for (Entry* entry : m_entries) {
-        if (!entry->active || entry->due > until) continue;
-        if (!best || entry->due < best->due ||
-            (entry->due == best->due && entry->order < best->order))
+        const long long at = entry->due + lateness(*entry);
+        if (!entry->active || at > until) continue;
+        if (!best || at < bestAt || (at == bestAt && entry->order < best->order)) {
             best = entry;
+            bestAt = at;
+        }
     }
     return best;
 }
@@ -47,7 +55,7 @@ VirtualTime::Entry* VirtualTime::next(long long until) {
 void VirtualTime::advance(long long ms) {
     const long long until = m_now + ms;
     while (Entry* entry = next(until)) {
-        m_now = entry->due;
+        m_now = entry->due + lateness(*entry);
         entry->due += entry->interval;
         // A copy: the handler may stop or even destroy its own timer.
         auto tick = entry->tick;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     void stopAll();
     // The name of the timer whose tick is running, innermost first; "" between ticks.
     std::string firing() const { return m_firing.empty() ? std::string() : m_firing.back(); }
+    // The named timer's ticks run this long after they are due, as behind a busy event loop.
+    void setLateness(const std::string& timer, long long ms) { m_lateness[timer] = ms; }
     // Called with the timer's name after each of its ticks, for a test that watches them.
     void watchTicks(std::function<void(const std::string& timer)> watcher) {
         m_watcher = std::move(watcher);
@@ -41,7 +44,10 @@ private:
     Entry* next(long long until);
 
     std::vector<Entry*> m_entries;
+    long long lateness(const Entry& entry) const;
+
     std::vector<std::string> m_firing;
+    std::map<std::string, long long> m_lateness;
     std::function<void(const std::string&)> m_watcher;
     long long m_now = 0;
     long long m_order = 0;
