@@ -70,9 +70,9 @@ MainWindow::MainWindow(ui::Services& services)
         contact->setForeColor(kYellow);
         contact->setFont({9.75, true});
     }
-    Label6.setAccessibleName("Часы");
+    Label6.setAccessibleValueName("Часы");
     Label6.setAccessibleDescription("Текущее время; изредка на несколько секунд адрес сайта");
-    Label7.setAccessibleName("День недели");
+    Label7.setAccessibleValueName("День недели");
     Label3.setAccessibleName("Сайт программы");
     Label4.setAccessibleName("Номер мессенджера");
     Label5.setAccessibleName("Электронная почта");

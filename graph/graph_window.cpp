@@ -123,9 +123,9 @@ GraphWindow::GraphWindow(ui::Services& services)
     Label40.setAccessibleName("Подпись оси Y");
     Label39.setAccessibleName("Подпись оси X");
     Label64.setAccessibleName("Подпись суммы X");
-    Label65.setAccessibleName("Сумма координат X");
+    Label65.setAccessibleValueName("Сумма координат X");
     Label66.setAccessibleName("Подпись суммы Y");
-    Label67.setAccessibleName("Сумма координат Y");
+    Label67.setAccessibleValueName("Сумма координат Y");
     Label30.setAccessibleName("Сайт программы");
     Command3.setAccessibleName("Признак открытого генератора");
 
@@ -157,8 +157,8 @@ GraphWindow::GraphWindow(ui::Services& services)
         std::string colour = row.caption;
         if (colour.back() == ':') colour.pop_back();
         point.option->setAccessibleName(colour + " на графике");
-        point.x->setAccessibleName(colour + ", X");
-        point.y->setAccessibleName(colour + ", Y");
+        point.x->setAccessibleValueName(colour + ", X");
+        point.y->setAccessibleValueName(colour + ", Y");
         if (i > 0)
             m_separators.push_back(
                 std::make_unique<ui::Line>(*this, "Separator" + std::to_string(i), 5880,

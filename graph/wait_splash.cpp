@@ -16,6 +16,7 @@ WaitSplash::WaitSplash(ui::Services& services, ui::FormInstance<GraphWindow>& gr
     // Only shown and hidden: closing it mid-way would leave the graph window marked open
     // but never shown.
     setClosable(false);
+    setAccessibleName("Подождите: открывается генератор графиков");
     setBackColor(0x00FFFFFF);
     Label5.setForeColor(0x0000FF00);
     Label5.setFont({24, true});

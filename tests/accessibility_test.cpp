@@ -31,6 +31,9 @@ QAccessible::Role expectedRole(const QWidget* widget) {
 // Every control of the window: the widgets on its surface, and its menu items.
 void checkWindow(ui::Form& form) {
     static const QRegularExpression russian("[А-Яа-яЁё]");
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.window());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QVERIFY2(window->text(QAccessible::Name).contains(russian), form.name().c_str());
     QSet<QString> names;
     const auto widgets = form.surface()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QVERIFY(!widgets.isEmpty());
@@ -82,8 +85,10 @@ private slots:
         QCOMPARE(name("Text28"), QString("Двоичные числа, история, строка 7"));
         QCOMPARE(name("CS15"), QString("Числа и символы, символ 15"));
         QCOMPARE(name("Command5"), QString("Символы, генерировать"));
-        QCOMPARE(name("Label6"), QString("Часы"));
-        QCOMPARE(name("Label7"), QString("День недели"));
+        QCOMPARE(name("Label6"), QString("Часы: 10:00:00"));
+        QCOMPARE(name("Label7"), QString("День недели: воскресенье"));
+        bench.advance(1000);
+        QCOMPARE(name("Label6"), QString("Часы: 10:00:01"));
     }
 
     // Tab follows the panels from left to right, and each from top to bottom.

@@ -2,6 +2,7 @@
 // with an optional menu bar above it.
 #include "form.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
@@ -75,6 +76,13 @@ private:
 
 QPointer<QWidget> lastShown;
 
+// A top-level QWidget is a "client" area to screen readers; the program's windows are
+// windows.
+QAccessibleInterface* formWindowAccessible(const QString&, QObject* object) {
+    auto* window = dynamic_cast<FormWindow*>(object);
+    return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
 }  // namespace
 
 QWidget* dialogParent() {
@@ -106,6 +114,11 @@ Form::Form(Services& services, std::string name, std::string caption, int client
       m_name(std::move(name)),
       m_backColor(fromQColor(QApplication::palette().color(QPalette::Window))),
       m_widgets(std::make_unique<Widgets>()) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(formWindowAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
     m_widgets->window = new FormWindow(*this);
     m_widgets->window->setObjectName(toQString(m_name));
     m_widgets->window->setWindowTitle(toQString(caption));
@@ -131,6 +144,10 @@ std::string Form::caption() const {
 
 void Form::setCaption(const std::string& caption) {
     m_widgets->window->setWindowTitle(toQString(caption));
+}
+
+void Form::setAccessibleName(const std::string& name) {
+    m_widgets->window->setAccessibleName(toQString(name));
 }
 
 void Form::setBackColor(Color color) {

@@ -40,6 +40,8 @@ public:
 
     std::string caption() const;
     void setCaption(const std::string& caption);
+    // What a screen reader calls the window, where its caption says nothing to a user.
+    void setAccessibleName(const std::string& name);
     Color backColor() const { return m_backColor; }
     void setBackColor(Color color);
     // A Qt resource path, drawn unscaled from the top-left corner.

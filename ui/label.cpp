@@ -78,6 +78,17 @@ std::string Label::caption() const {
 
 void Label::setCaption(const std::string& caption) {
     label(widget())->setText(toQString(caption));
+    if (!m_valueName.empty()) nameValue();
+}
+
+void Label::setAccessibleValueName(const std::string& what) {
+    m_valueName = what;
+    nameValue();
+}
+
+void Label::nameValue() {
+    const std::string shown = caption();
+    setAccessibleName(shown.empty() ? m_valueName : m_valueName + ": " + shown);
 }
 
 void Label::setLineSpacing(int percent) {

@@ -16,6 +16,9 @@ public:
     std::string caption() const;
     void setCaption(const std::string& caption);
     void setForeColor(Color color);
+    // A label that shows a value (the time, a coordinate, a status): a screen reader gets
+    // what it is followed by what it shows, "Часы: 10:00:01", kept as the caption changes.
+    void setAccessibleValueName(const std::string& what);
     // Wrapped lines closer together (below 100 per cent of the font's height), where two
     // lines must fit a row that the font's own spacing overflows.
     void setLineSpacing(int percent);
@@ -25,7 +28,10 @@ public:
     void click();
 
 private:
+    void nameValue();
+
     std::function<void()> m_click;
+    std::string m_valueName;
 };
 
 }  // namespace ui

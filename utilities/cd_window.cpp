@@ -33,7 +33,7 @@ CdWindow::CdWindow(ui::Services& services)
     Label3.setForeColor(kRed);
     Label3.setFont({21.75, true, kCondensedFace});
     setTabOrder({&Label1, &Command1, &Label2, &Command2, &Label3});
-    Label2.setAccessibleName("Состояние");
+    Label2.setAccessibleValueName("Состояние");
     Label3.setAccessibleName("Сайт");
 
     Command1.onClick([this] { Command1_Click(); });

@@ -1,0 +1,124 @@
+# A run by keyboard alone: Tab round the panels, choose a length, generate, copy the filed
+# result, open the graph window from the menu. AT-SPI only tells where the focus is.
+import re
+import subprocess
+import sys
+
+import pyatspi
+
+from desktop import (Checks, Failure, application, control, descendants, keys, program,
+                     shown_window, wait_for, window)
+
+MAIN_TITLE = "Генератор случайных чисел. Pell"
+GRAPH_TITLE = "Генератор случайных графиков. Pell"
+PANELS = ["Числа", "Символы", "Числа и символы", "Двоичные числа"]
+SYMBOLS = re.compile("[И-Яа-ж]+")  # what the symbols panel's cells settle on
+
+
+def tab_ring():
+    """The controls in the order Tab takes: down each panel, panels left to right."""
+    ring = []
+    for panel in PANELS:
+        ring += [f"{panel}, история, строка {k}" for k in range(1, 8)]
+        ring += [f"{panel}, удалить результат", f"{panel}, длина результата",
+                 f"{panel}, генерировать", f"{panel}, удалить историю"]
+        ring += [f"{panel}, символ {k}" for k in range(1, 16)]
+    return ring
+
+
+class Focus:
+    """Follows the focus through the program's focus events."""
+
+    def __init__(self, main):
+        self.events = 0
+        self.name = None
+        pyatspi.Registry.registerEventListener(self._moved, "object:state-changed:focused")
+        for accessible in descendants(main):
+            if accessible.getState().contains(pyatspi.STATE_FOCUSED):
+                self.name = accessible.name
+
+    def _moved(self, event):
+        if event.detail1:
+            self.events += 1
+            self.name = event.source.name
+
+    def press(self, key, expected):
+        """Types the key and waits until the focus has moved, which must be to expected."""
+        before = self.events
+        keys(key)
+        wait_for(lambda: self.events > before, 5, f"фокус сдвинулся после {key}")
+        if expected is not None and self.name != expected:
+            raise Failure(f"после {key} фокус на «{self.name}», а не на «{expected}»")
+
+    def press_until(self, key, target, most):
+        for _ in range(most):
+            if self.name == target:
+                return
+            self.press(key, None)
+        if self.name != target:
+            raise Failure(f"{key} ×{most} не довели фокус до «{target}»")
+
+
+def clipboard():
+    copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                            text=True, timeout=5)
+    return copied.stdout if copied.returncode == 0 else ""
+
+
+def main(process):
+    checks = Checks()
+    pid = process.pid
+    with checks.steps(process):
+        app = application(process)
+        main_window = window(app, MAIN_TITLE)
+        subprocess.run(["xdotool", "windowfocus", "--sync", shown_window(pid, MAIN_TITLE)],
+                       check=True, timeout=10)
+        focus = Focus(main_window)
+        ring = tab_ring()
+        wait_for(lambda: focus.name in ring, 5, "фокус на элементе главного окна")
+
+        # Focus starts on the first control, and Tab takes it once round the window.
+        checks.check(focus.name == ring[0],
+                     f"сначала фокус на «{focus.name}», а не на «{ring[0]}»")
+        start = ring.index(focus.name)
+        for step in range(1, len(ring) + 1):
+            focus.press("Tab", ring[(start + step) % len(ring)])
+
+        # The arrows choose a length; once Tab has moved on, every arrow has been taken.
+        focus.press_until("Tab", "Символы, длина результата", len(ring))
+        keys("Down", "Down", "Down", "Down")
+        focus.press("Tab", "Символы, генерировать")
+        listbox = control(main_window, "Символы, длина результата")
+        chosen = listbox.queryTable().getSelectedRows()
+        if not chosen:
+            raise Failure("стрелки не выбрали длину в списке")
+        length = int(listbox[chosen[0]].name)
+        checks.check(length >= 2, f"стрелками выбрана длина {length}")
+        checks.check(listbox.description == "",
+                     f"после выбора у списка осталось описание «{listbox.description}»")
+        keys("Return")
+
+        row = control(main_window, "Символы, история, строка 1").queryText()
+        filed = wait_for(lambda: row.getText(0, row.characterCount), 10 + length,
+                         "результат в первой строке истории")
+        print(f"Длина {length}, в истории «{filed}»", flush=True)
+        checks.check(len(filed) == length and SYMBOLS.fullmatch(filed),
+                     f"в историю записано «{filed}», ожидалось {length} букв от И до ж")
+
+        focus.press_until("shift+Tab", "Символы, история, строка 1", 12)
+        keys("ctrl+a", "ctrl+c")
+        copied = wait_for(clipboard, 5, "текст в буфере обмена")
+        checks.check(copied == filed, f"скопировано «{copied}», а в строке «{filed}»")
+
+        # Alt reaches the menu bar, Right the graph item, Enter opens it after the splash.
+        focus.press("alt", "О программе")
+        focus.press("Right", "Генератор случайных графиков")
+        keys("Return")
+        window(app, GRAPH_TITLE)
+        shown_window(pid, GRAPH_TITLE)
+    return checks.report("Клавиатура")
+
+
+if __name__ == "__main__":
+    with program(sys.argv[1]) as process:
+        sys.exit(main(process))
