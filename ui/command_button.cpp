@@ -2,8 +2,8 @@
 #include "command_button.h"
 
 #include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
+#include <QStaticText>
 #include <QStyleOptionButton>
 
 #include "form.h"
@@ -12,56 +12,42 @@
 namespace ui {
 namespace {
 
-// QPushButton keeps its caption on one line; these buttons are narrow and wrap theirs.
-// The face is drawn once for each look (pressed, hovered, focused ...) and then copied, so
-// a paint of part of it costs no style drawing and no wrapping of the caption.
+// QPushButton keeps its caption on one line; these buttons are narrow and wrap theirs. The
+// caption is wrapped once, not on every paint; the style keeps its own bevels.
 class WrappingButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
         QStyleOptionButton option;
         initStyleOption(&option);
-        const Look look{option.state, size(), devicePixelRatio(), text()};
-        if (m_face.isNull() || !(look == m_look)) {
-            m_look = look;
-            drawFace(option);
+        option.text.clear();
+        style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+        const QRect area = rect().adjusted(3, 3, -3, -3);
+        if (m_caption.text() != text() || m_caption.textWidth() != area.width() ||
+            m_captionFont != font()) {
+            m_caption = QStaticText(text());
+            m_caption.setTextFormat(Qt::PlainText);
+            m_caption.setTextWidth(area.width());
+            m_caption.setTextOption(QTextOption(Qt::AlignHCenter));
+            m_captionFont = font();
+            m_caption.prepare(QTransform(), font());
         }
-        QPainter(this).drawPixmap(0, 0, m_face);
-    }
-
-    void changeEvent(QEvent* event) override {
-        m_face = QPixmap();  // a new palette, font or style
-        QPushButton::changeEvent(event);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::ButtonText));
+        // Centred as a whole, one pixel down and right while pressed.
+        const int shift = isDown() ? 1 : 0;
+        const QSizeF size = m_caption.size();
+        painter.drawStaticText(QPointF(area.x() + shift + (area.width() - size.width()) / 2,
+                                       area.y() + shift + (area.height() - size.height()) / 2),
+                               m_caption);
     }
 
 private:
-    struct Look {
-        QStyle::State state;
-        QSize size;
-        qreal pixelRatio = 1;
-        QString text;
-        bool operator==(const Look&) const = default;
-    };
-
-    void drawFace(QStyleOptionButton& option) {
-        m_face = QPixmap(size() * devicePixelRatio());
-        m_face.setDevicePixelRatio(devicePixelRatio());
-        m_face.fill(Qt::transparent);
-        QPainter painter(&m_face);
-        painter.setFont(font());  // a painter on a pixmap starts with the application's
-        option.text.clear();
-        style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                       QPalette::ButtonText));
-        const int shift = isDown() ? 1 : 0;
-        painter.drawText(rect().adjusted(3 + shift, 3 + shift, -3 + shift, -3 + shift),
-                         Qt::AlignCenter | Qt::TextWordWrap, text());
-    }
-
-    QPixmap m_face;
-    Look m_look;
+    QStaticText m_caption;
+    QFont m_captionFont;
 };
 
 QPushButton* button(QWidget* widget) {

@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QImageReader>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRegion>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -24,14 +26,40 @@
 namespace ui {
 namespace {
 
+// Thirty frames a second: the quickest of the cells' animations, a character every 5 ms,
+// is a blur to the eye at any frame rate, and the flicker changes every 100 ms.
+constexpr int kFrameMs = 33;
+
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(Form& form)
         : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-          m_form(form) {}
+          m_form(form) {
+        m_nextFrame.setSingleShot(true);
+        m_nextFrame.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_nextFrame, &QTimer::timeout, this, [this] {
+            QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest),
+                                        Qt::LowEventPriority);
+        });
+        m_lastFrame.start();
+    }
 
 protected:
+    // The 5 ms timers change the cells faster than any screen shows them: paint at most
+    // once a frame, all that changed since, rather than once a change.
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) {
+            const qint64 since = m_lastFrame.elapsed();
+            if (since < kFrameMs) {
+                if (!m_nextFrame.isActive()) m_nextFrame.start(int(kFrameMs - since));
+                return true;
+            }
+            m_lastFrame.restart();
+        }
+        return QWidget::event(event);
+    }
+
     void closeEvent(QCloseEvent* event) override {
         if (!m_form.closable()) {
             event->ignore();
@@ -43,6 +71,8 @@ protected:
 
 private:
     Form& m_form;
+    QTimer m_nextFrame;
+    QElapsedTimer m_lastFrame;
 };
 
 class FormSurface : public QWidget {
@@ -51,22 +81,28 @@ public:
     QImage picture;
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
+        const QRect dirty = event->rect();
         QPainter painter(this);
         painter.fillRect(rect(), toQColor(m_form.backColor()));
         if (!picture.isNull()) painter.drawImage(0, 0, picture);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         for (const Image* image : m_form.images()) {
-            if (!image->visible()) continue;
-            painter.drawPixmap(
-                toPixels(Rect{image->left(), image->top(), image->width(), image->height()}),
-                image->pixmap());
+            const QRect at =
+                toPixels(Rect{image->left(), image->top(), image->width(), image->height()});
+            if (image->visible() && at.intersects(dirty)) painter.drawPixmap(at, image->pixmap());
         }
         for (const Line* line : m_form.lines()) {
-            if (!line->visible()) continue;
+            const QPoint from(toPixels(line->x1()), toPixels(line->y1()));
+            const QPoint to(toPixels(line->x2()), toPixels(line->y2()));
+            const int reach = line->penWidth();
+            if (!line->visible() || !QRect(from, to)
+                                         .normalized()
+                                         .adjusted(-reach, -reach, reach, reach)
+                                         .intersects(dirty))
+                continue;
             painter.setPen(QPen(toQColor(line->color()), line->penWidth()));
-            painter.drawLine(toPixels(line->x1()), toPixels(line->y1()), toPixels(line->x2()),
-                             toPixels(line->y2()));
+            painter.drawLine(from, to);
         }
     }
 

@@ -3,12 +3,85 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QStyleOptionFrame>
+#include <compare>
+#include <map>
 
 #include "form.h"
 #include "qt_support.h"
 
 namespace ui {
+namespace {
+
+// The frame of a line box, drawn once for each look and shared by every box that has it:
+// the cells of all four panels share one, the history rows another.
+struct FrameLook {
+    unsigned state;
+    int width;
+    int height;
+    qreal pixelRatio;
+    QRgb base;
+    QRgb window;
+    auto operator<=>(const FrameLook&) const = default;
+};
+
+const QPixmap& frameFor(QWidget* box, const QStyleOptionFrame& panel) {
+    static std::map<FrameLook, QPixmap> frames;
+    const FrameLook look{static_cast<unsigned>(panel.state),
+                         box->width(),
+                         box->height(),
+                         box->devicePixelRatio(),
+                         panel.palette.color(QPalette::Base).rgba(),
+                         panel.palette.color(QPalette::Window).rgba()};
+    QPixmap& frame = frames[look];
+    if (frame.isNull()) {
+        frame = QPixmap(box->size() * box->devicePixelRatio());
+        frame.setDevicePixelRatio(box->devicePixelRatio());
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, box);
+    }
+    return frame;
+}
+
+// A read-only line box that nobody is selecting in copies its frame and draws its text where
+// QLineEdit would; the generators rewrite such boxes dozens of times a second. Focused,
+// selected, editable or too narrow for its text, it paints as QLineEdit.
+class LineBox : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!isReadOnly() || hasFocus() || hasSelectedText() ||
+            layoutDirection() != Qt::LeftToRight) {
+            QLineEdit::paintEvent(event);
+            return;
+        }
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+        contents = contents.marginsRemoved(textMargins());
+        const QFontMetrics metrics = fontMetrics();
+        // QLineEdit keeps two pixels on either side of the text, centred vertically.
+        const int top = contents.y() + (contents.height() - metrics.height() + 1) / 2;
+        const QRect line(contents.x() + 2, top, contents.width() - 4, metrics.height());
+        if (metrics.horizontalAdvance(text()) > line.width()) {  // scrolled: QLineEdit's job
+            QLineEdit::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, frameFor(this, panel));
+        painter.setClipRect(contents);
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(QPointF(line.x(), top + metrics.ascent()), text());
+    }
+};
+
+}  // namespace
 
 TextBox::TextBox(Form& form, std::string name, const Rect& bounds, bool multiLine)
     : Control(form, std::move(name)), m_multiLine(multiLine) {
@@ -18,7 +91,7 @@ TextBox::TextBox(Form& form, std::string name, const Rect& bounds, bool multiLin
         edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         widget = edit;
     } else {
-        auto* edit = new QLineEdit(form.surface());
+        auto* edit = new LineBox(form.surface());
         edit->setTextMargins(0, 0, 0, 0);
         widget = edit;
     }
@@ -42,9 +115,11 @@ void TextBox::setText(const std::string& text) {
         return;
     }
     auto* edit = static_cast<QLineEdit*>(widget());
-    edit->setText(toQString(text));
-    // A text wider than the box shows its beginning.
-    edit->setCursorPosition(0);
+    const QString changed = toQString(text);
+    if (edit->text() == changed) return;  // a redraw for nothing
+    edit->setText(changed);
+    // A text wider than the box shows its beginning; a single character always shows.
+    if (changed.size() > 1) edit->setCursorPosition(0);
 }
 
 bool TextBox::locked() const {
