@@ -36,9 +36,14 @@ appstreamcli validate --no-net --pedantic "$work/prefix/share/metainfo/$id.metai
     fail "appstreamcli не принял метаданные"
 grep -q '^Name\[ru\]=Генератор случайных чисел$' "$work/prefix/share/applications/$id.desktop" ||
     fail "у ярлыка нет русского названия"
+# A PNG's width and height: big-endian 32-bit numbers at bytes 16 and 20.
+png_size() {
+    od -An -j16 -N8 -tu1 "$1" |
+        awk '{printf "%dx%d", (($1 * 256 + $2) * 256 + $3) * 256 + $4, (($5 * 256 + $6) * 256 + $7) * 256 + $8}'
+}
 for size in 16 48 256; do
-    file "$work/prefix/share/icons/hicolor/${size}x${size}/apps/$id.png" |
-        grep -q "PNG image data, $size x $size" || fail "значок ${size}x$size не того размера"
+    icon="$work/prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
+    [[ $(png_size "$icon") == "${size}x$size" ]] || fail "значок ${size}x$size не того размера"
 done
 
 # The .deb, unpacked into a throwaway root: the files where the desktop looks for them.
