@@ -4,9 +4,10 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# file: CPack's dpkg-shlibdeps step asks it which files are programs and libraries.
 "$root/scripts/setup.sh" clang-format dbus-daemon g++-mingw-w64-x86-64-posix wine64 \
-    desktop-file-utils appstream dpkg-dev xvfb xauth libxcb1-dev xdotool xclip at-spi2-core \
-    python3-pyatspi
+    desktop-file-utils appstream dpkg-dev file xvfb xauth libxcb1-dev xdotool xclip \
+    at-spi2-core python3-pyatspi
 
 cd "$root"
 find app bench generators graph info tests ui utilities \( -name '*.h' -o -name '*.cpp' \) -print0 |

@@ -44,7 +44,9 @@ else
     exit 77
 fi
 
-export WINEPREFIX=$out/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$out/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine's menu and file-type entries go to XDG folders: keep them out of the user's home.
+export XDG_CONFIG_HOME=$out/wine-xdg/config XDG_DATA_HOME=$out/wine-xdg/data
 # A console program: nothing may open a window on the developer's desktop.
 unset DISPLAY WAYLAND_DISPLAY
 
