@@ -30,11 +30,12 @@ while (($#)); do
 done
 
 # Seconds from exec. Idle runs: CPU over [idle_from, idle_from + idle_for], memory at
-# memory_at. Busy runs: CPU and 5 ms ticks from busy_from, for busy_for.
+# memory_at. Busy runs: CPU and 5 ms ticks from busy_from, for busy_for. The floor loop:
+# floor_for seconds a round.
 if ((quick)); then
-    reps=3 idle_for=2 busy_for=3
+    reps=3 idle_for=2 busy_for=3 floor_for=2
 else
-    reps=5 idle_for=8 busy_for=10
+    reps=5 idle_for=8 busy_for=10 floor_for=10
 fi
 idle_from=1 memory_at=2 busy_from=1.5
 settle_ms=1500
@@ -55,14 +56,15 @@ Release) ;;
 RelWithDebInfo) echo "bench: $build is a RelWithDebInfo build: figures for information only" ;;
 *) fail "$build is a '$build_type' build; the bench needs Release (or RelWithDebInfo)" ;;
 esac
-cmake --build "$build" --target randgen bare_window busy_harness process_probe
+cmake --build "$build" --target randgen bare_window busy_harness process_probe wake_floor
 program=$build/app/randgen
 harness=$build/bench/busy_harness
 bare=$build/bench/bare_window
 probe=$build/bench/process_probe
+floor=$build/bench/wake_floor
 # A freshly linked binary's pages stay dirty in the page cache until written back, and
 # smaps counts them as the program's Private_Dirty: write them out first.
-sync "$program" "$harness" "$bare" "$probe"
+sync "$program" "$harness" "$bare" "$probe" "$floor"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/randgen-bench.XXXXXX")
 xvfb_pid=""
@@ -125,7 +127,7 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 read -r busy_before total_before < <(cpu_jiffies)
 started=$SECONDS
 estimate=$(awk -v r=$reps -v a=$idle_from -v b=$idle_for -v c=$busy_from -v d=$busy_for \
-    'BEGIN {printf "%d", r * 2 * (a + b + c + d) + 2}')
+    -v f=$floor_for 'BEGIN {printf "%d", r * (2 * (a + b + c + d) + f) + 2}')
 echo "bench: $reps rounds on display $DISPLAY, about $estimate s" >&2
 
 # Fonts, plugins and libraries into the page cache before anything is counted.
@@ -145,6 +147,8 @@ for ((rep = 1; rep <= reps; rep++)); do
         busy_run bare "$bare"
         busy_run program "$harness"
     fi
+    # The same 5 ms wait with nothing else: what the machine itself allows just now.
+    "$floor" "$floor_for" >"$work/floor-$rep" 2>>"$work/programs.log" || fail "wake_floor failed"
     echo "bench: round $rep of $reps done" >&2
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -231,6 +235,8 @@ echo "5 ms ticks counted: program $(total ticks_5ms 'busy-program-*') (late shar
     "points), bare $(total ticks_5ms 'busy-bare-*') (±$(late_error 'busy-bare-*'));" \
     "longest gap: program $(values longest_gap_ms 'busy-program-*' | sort -g | tail -n 1) ms," \
     "bare $(values longest_gap_ms 'busy-bare-*' | sort -g | tail -n 1) ms"
+echo "Machine floor, a plain poll(5 ms) loop without Qt, $(total ticks_5ms 'floor-*') wakes:" \
+    "$(late_pct 'floor-*' | awk '{printf "%.2f", $1}') % later than 6 ms (spread $(per_run_late 'floor-*' | spread))"
 echo "Panel runs filed during the busy runs: digits $(total runs_digits 'busy-program-*')," \
     "symbols $(total runs_symbols 'busy-program-*'), mixed $(total runs_mixed 'busy-program-*')," \
     "binary $(total runs_binary 'busy-program-*')"
