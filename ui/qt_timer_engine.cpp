@@ -1,38 +1,152 @@
-// Timers on QTimer, precise to the millisecond.
+// Qt's own timers round every wait up to a whole millisecond, so a 5 ms step comes up to a
+// fifth of its interval late, and later still when a paint ran after it was started. One
+// kernel timer, armed to the nanosecond for the earliest tick, wakes the event loop on
+// time. The order is Qt's: the earliest tick first, timers due together in the order they
+// were started, and a timer more than an interval behind counts afresh from now.
 #include "qt_timer_engine.h"
 
-#include <QTimer>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <set>
+#include <system_error>
+#include <tuple>
+
+#include <QSocketNotifier>
 
 namespace ui {
 namespace {
 
-class QtTimerBackend : public TimerBackend {
-public:
-    QtTimerBackend(const std::string& name, std::function<void()> tick) {
-        m_timer.setObjectName(QString::fromStdString(name));
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, tick = std::move(tick)] {
-            // After a shorter first wait, the whole interval from this tick on.
-            if (m_timer.interval() != m_interval) m_timer.setInterval(m_interval);
-            tick();
-        });
-    }
-    void start(int intervalMs, int firstTickMs) override {
-        m_interval = intervalMs;
-        m_timer.start(firstTickMs);
-    }
-    void stop() override { m_timer.stop(); }
+using Nanoseconds = std::int64_t;
+constexpr Nanoseconds kPerMs = 1'000'000;
+constexpr Nanoseconds kPerSecond = 1'000'000'000;
 
-private:
-    QTimer m_timer;
-    int m_interval = 0;
-};
+Nanoseconds monotonicNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return Nanoseconds{now.tv_sec} * kPerSecond + now.tv_nsec;
+}
 
 }  // namespace
 
-std::unique_ptr<TimerBackend> QtTimerEngine::create(const std::string& name,
+class QtTimerEngine::Scheduler {
+public:
+    class Backend;
+
+    Scheduler() : m_fd(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
+        if (m_fd < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
+        m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { fireDue(); });
+    }
+
+    ~Scheduler() {
+        m_notifier.reset();
+        close(m_fd);
+    }
+
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    void start(Backend& backend, Nanoseconds due);
+    void stop(Backend& backend);
+
+private:
+    // Due time, then start order; the pointer only rides along.
+    using Key = std::tuple<Nanoseconds, std::uint64_t, Backend*>;
+    static constexpr Nanoseconds kDisarmed = 0;
+
+    void insert(Backend& backend, Nanoseconds due);
+    void fireDue();
+    void arm();
+
+    int m_fd;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::set<Key> m_due;
+    std::uint64_t m_nextOrder = 0;
+    Nanoseconds m_armedFor = kDisarmed;
+};
+
+class QtTimerEngine::Scheduler::Backend : public TimerBackend {
+public:
+    Backend(Scheduler& scheduler, std::function<void()> tick)
+        : m_scheduler(scheduler), m_tick(std::move(tick)) {}
+    ~Backend() override { stop(); }
+
+    void start(int intervalMs, int firstTickMs) override {
+        m_interval = Nanoseconds{std::max(intervalMs, 1)} * kPerMs;
+        m_scheduler.start(*this, monotonicNow() + Nanoseconds{std::max(firstTickMs, 0)} * kPerMs);
+    }
+    void stop() override { m_scheduler.stop(*this); }
+
+private:
+    friend class Scheduler;
+
+    Scheduler& m_scheduler;
+    std::function<void()> m_tick;
+    Nanoseconds m_interval = kPerMs;
+    std::optional<Key> m_key;
+};
+
+void QtTimerEngine::Scheduler::start(Backend& backend, Nanoseconds due) {
+    if (backend.m_key) m_due.erase(*backend.m_key);
+    insert(backend, due);
+    arm();
+}
+
+void QtTimerEngine::Scheduler::stop(Backend& backend) {
+    if (!backend.m_key) return;
+    m_due.erase(*backend.m_key);
+    backend.m_key.reset();
+    arm();
+}
+
+void QtTimerEngine::Scheduler::insert(Backend& backend, Nanoseconds due) {
+    backend.m_key = Key{due, m_nextOrder++, &backend};
+    m_due.insert(*backend.m_key);
+}
+
+// Every timer due by now ticks once. A handler may start, stop or destroy any timer, or
+// open a box whose own event loop fires timers meanwhile, so the next tick is taken from
+// the set afresh each time and the kernel timer is armed before each handler runs.
+void QtTimerEngine::Scheduler::fireDue() {
+    std::uint64_t expirations = 0;
+    if (read(m_fd, &expirations, sizeof expirations) > 0) m_armedFor = kDisarmed;
+    const Nanoseconds now = monotonicNow();
+    while (!m_due.empty()) {
+        const auto [due, order, backend] = *m_due.begin();
+        if (due > now) break;
+        m_due.erase(m_due.begin());
+        const Nanoseconds next = due + backend->m_interval;
+        insert(*backend, next > now ? next : now + backend->m_interval);
+        arm();
+        backend->m_tick();
+    }
+    arm();
+}
+
+void QtTimerEngine::Scheduler::arm() {
+    const Nanoseconds target = m_due.empty() ? kDisarmed : std::get<0>(*m_due.begin());
+    if (target == m_armedFor) return;
+    itimerspec when{};
+    when.it_value.tv_sec = target / kPerSecond;
+    when.it_value.tv_nsec = target % kPerSecond;
+    // An absolute time already past fires at once; zero disarms.
+    timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &when, nullptr);
+    m_armedFor = target;
+}
+
+QtTimerEngine::QtTimerEngine() : m_scheduler(std::make_unique<Scheduler>()) {}
+
+QtTimerEngine::~QtTimerEngine() = default;
+
+std::unique_ptr<TimerBackend> QtTimerEngine::create(const std::string&,
                                                     std::function<void()> tick) {
-    return std::make_unique<QtTimerBackend>(name, std::move(tick));
+    return std::make_unique<Scheduler::Backend>(*m_scheduler, std::move(tick));
 }
 
 }  // namespace ui

@@ -1,5 +1,8 @@
-// Timers on QTimer, precise to the millisecond.
+// Timers on one Linux timerfd watched by the Qt event loop, precise to well under a
+// millisecond. Create it after the QApplication; its timers must not outlive it.
 #pragma once
+
+#include <memory>
 
 #include "services.h"
 
@@ -7,8 +10,16 @@ namespace ui {
 
 class QtTimerEngine : public TimerEngine {
 public:
+    QtTimerEngine();
+    ~QtTimerEngine() override;
+
     std::unique_ptr<TimerBackend> create(const std::string& name,
                                          std::function<void()> tick) override;
+
+    class Scheduler;
+
+private:
+    std::unique_ptr<Scheduler> m_scheduler;
 };
 
 }  // namespace ui

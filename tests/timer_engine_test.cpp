@@ -1,0 +1,109 @@
+// The production timer engine's bookkeeping, on timers already due: none of these waits.
+#include <QEventLoop>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/qt_timer_engine.h"
+
+namespace {
+
+constexpr int kLater = 60'000;  // a first tick no test lives to see
+
+// Runs the event loop, without waiting, until done() or until it has nothing left to do.
+void processUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i) QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class TimerEngineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Due timers tick once each, the earliest started first; a later one waits.
+    void dueTimersTickInStartOrder() {
+        ui::QtTimerEngine engine;
+        std::vector<std::string> ticks;
+        auto make = [&](const std::string& name) {
+            return engine.create(name, [&ticks, name] { ticks.push_back(name); });
+        };
+        auto a = make("A"), b = make("B"), c = make("C"), d = make("D");
+        b->start(kLater, 0);
+        a->start(kLater, 0);
+        d->start(kLater, kLater);
+        c->start(kLater, 0);
+        processUntil([&] { return ticks.size() >= 3; });
+        processUntil([] { return false; });
+        QCOMPARE(ticks, (std::vector<std::string>{"B", "A", "C"}));
+    }
+
+    // A restart moves the first tick; a stop cancels it.
+    void restartAndStopMoveTheTick() {
+        ui::QtTimerEngine engine;
+        int ticks = 0;
+        auto restarted = engine.create("restarted", [&] { ++ticks; });
+        auto stopped = engine.create("stopped", [&] { ++ticks; });
+        restarted->start(kLater, 0);
+        restarted->start(kLater, kLater);
+        stopped->start(kLater, 0);
+        stopped->stop();
+        processUntil([] { return false; });
+        QCOMPARE(ticks, 0);
+    }
+
+    // A handler may stop or destroy other due timers, and destroy its own.
+    void handlerMayStopOrDestroyTimers() {
+        ui::QtTimerEngine engine;
+        std::vector<std::string> ticks;
+        std::unique_ptr<ui::TimerBackend> first, second, third;
+        first = engine.create("first", [&] {
+            ticks.push_back("first");
+            second->stop();
+            third.reset();
+            first.reset();
+        });
+        second = engine.create("second", [&] { ticks.push_back("second"); });
+        third = engine.create("third", [&] { ticks.push_back("third"); });
+        first->start(kLater, 0);
+        second->start(kLater, 0);
+        third->start(kLater, 0);
+        processUntil([] { return false; });
+        QCOMPARE(ticks, std::vector<std::string>{"first"});
+        QVERIFY(!first && !third);
+    }
+
+    // A box opened by one handler runs its own loop: the other due timers tick inside it.
+    void timersTickInsideAHandlersOwnLoop() {
+        ui::QtTimerEngine engine;
+        std::vector<std::string> ticks;
+        std::unique_ptr<ui::TimerBackend> outer, inner;
+        outer = engine.create("outer", [&] {
+            ticks.push_back("outer opens");
+            QEventLoop box;
+            for (int i = 0; i < 200 && ticks.size() < 2; ++i) box.processEvents();
+            ticks.push_back("outer closes");
+        });
+        inner = engine.create("inner", [&] { ticks.push_back("inner"); });
+        outer->start(kLater, 0);
+        inner->start(kLater, 0);
+        processUntil([&] { return ticks.size() >= 3; });
+        QCOMPARE(ticks, (std::vector<std::string>{"outer opens", "inner", "outer closes"}));
+    }
+
+    // After its tick a timer counts a whole interval again, not from its first wait.
+    void aTickSchedulesTheNextIntervalAhead() {
+        ui::QtTimerEngine engine;
+        int ticks = 0;
+        auto timer = engine.create("timer", [&] { ++ticks; });
+        timer->start(kLater, 0);
+        processUntil([&] { return ticks > 0; });
+        processUntil([] { return false; });
+        QCOMPARE(ticks, 1);
+    }
+};
+
+QTEST_MAIN(TimerEngineTest)
+#include "timer_engine_test.moc"
