@@ -60,10 +60,10 @@ private slots:
         std::vector<std::string> ticks;
         std::unique_ptr<ui::TimerBackend> first, second, third;
         first = engine.create("first", [&] {
-            ticks.push_back("first");
             second->stop();
             third.reset();
             first.reset();
+            ticks.push_back("first");  // still running after its timer is gone
         });
         second = engine.create("second", [&] { ticks.push_back("second"); });
         third = engine.create("third", [&] { ticks.push_back("third"); });

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -124,7 +125,9 @@ void QtTimerEngine::Scheduler::fireDue() {
         const Nanoseconds next = due + backend->m_interval;
         insert(*backend, next > now ? next : now + backend->m_interval);
         arm();
-        backend->m_tick();
+        // A copy: the handler may destroy its own timer, and with it the stored one.
+        const std::function<void()> tick = backend->m_tick;
+        tick();
     }
     arm();
 }
