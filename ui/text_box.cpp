@@ -5,10 +5,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QStyleOptionFrame>
-#include <compare>
-#include <map>
 
 #include "form.h"
 #include "qt_support.h"
@@ -17,33 +16,25 @@ namespace ui {
 namespace {
 
 // The frame of a line box, drawn once for each look and shared by every box that has it:
-// the cells of all four panels share one, the history rows another.
-struct FrameLook {
-    unsigned state;
-    int width;
-    int height;
-    qreal pixelRatio;
-    QRgb base;
-    QRgb window;
-    auto operator<=>(const FrameLook&) const = default;
-};
-
-const QPixmap& frameFor(QWidget* box, const QStyleOptionFrame& panel) {
-    static std::map<FrameLook, QPixmap> frames;
-    const FrameLook look{static_cast<unsigned>(panel.state),
-                         box->width(),
-                         box->height(),
-                         box->devicePixelRatio(),
-                         panel.palette.color(QPalette::Base).rgba(),
-                         panel.palette.color(QPalette::Window).rgba()};
-    QPixmap& frame = frames[look];
-    if (frame.isNull()) {
-        frame = QPixmap(box->size() * box->devicePixelRatio());
-        frame.setDevicePixelRatio(box->devicePixelRatio());
-        frame.fill(Qt::transparent);
-        QPainter painter(&frame);
-        box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, box);
-    }
+// the cells of all four panels share one, the history rows another. Qt's pixmap cache
+// holds them, so they go with the application.
+QPixmap frameFor(QWidget* box, const QStyleOptionFrame& panel) {
+    const QString look = QStringLiteral("randgen-frame-%1-%2x%3@%4-%5-%6")
+                             .arg(static_cast<unsigned>(panel.state))
+                             .arg(box->width())
+                             .arg(box->height())
+                             .arg(box->devicePixelRatio())
+                             .arg(panel.palette.color(QPalette::Base).rgba())
+                             .arg(panel.palette.color(QPalette::Window).rgba());
+    QPixmap frame;
+    if (QPixmapCache::find(look, &frame)) return frame;
+    frame = QPixmap(box->size() * box->devicePixelRatio());
+    frame.setDevicePixelRatio(box->devicePixelRatio());
+    frame.fill(Qt::transparent);
+    QPainter painter(&frame);
+    box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, box);
+    painter.end();
+    QPixmapCache::insert(look, frame);
     return frame;
 }
 
