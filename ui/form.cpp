@@ -82,28 +82,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        const QRect dirty = event->rect();
         QPainter painter(this);
-        painter.fillRect(rect(), toQColor(m_form.backColor()));
-        if (!picture.isNull()) painter.drawImage(0, 0, picture);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        for (const Image* image : m_form.images()) {
-            const QRect at =
-                toPixels(Rect{image->left(), image->top(), image->width(), image->height()});
-            if (image->visible() && at.intersects(dirty)) painter.drawPixmap(at, image->pixmap());
-        }
-        for (const Line* line : m_form.lines()) {
-            const QPoint from(toPixels(line->x1()), toPixels(line->y1()));
-            const QPoint to(toPixels(line->x2()), toPixels(line->y2()));
-            const int reach = line->penWidth();
-            if (!line->visible() || !QRect(from, to)
-                                         .normalized()
-                                         .adjusted(-reach, -reach, reach, reach)
-                                         .intersects(dirty))
-                continue;
-            painter.setPen(QPen(toQColor(line->color()), line->penWidth()));
-            painter.drawLine(from, to);
-        }
+        m_form.paintBackground(painter, event->rect());
     }
 
 private:
@@ -167,6 +147,28 @@ Form::Form(Services& services, std::string name, std::string caption, int client
     m_widgets->surface->setAttribute(Qt::WA_OpaquePaintEvent);
     m_widgets->surface->setFixedSize(toPixels(clientWidth), toPixels(clientHeight));
     m_widgets->layout->addWidget(m_widgets->surface);
+}
+
+void Form::paintBackground(QPainter& painter, const QRect& dirty) const {
+    const FormSurface& surface = *m_widgets->surface;
+    painter.fillRect(surface.rect(), toQColor(m_backColor));
+    if (!surface.picture.isNull()) painter.drawImage(0, 0, surface.picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const Image* image : m_images) {
+        const QRect at =
+            toPixels(Rect{image->left(), image->top(), image->width(), image->height()});
+        if (image->visible() && at.intersects(dirty)) painter.drawPixmap(at, image->pixmap());
+    }
+    for (const Line* line : m_lines) {
+        const QPoint from(toPixels(line->x1()), toPixels(line->y1()));
+        const QPoint to(toPixels(line->x2()), toPixels(line->y2()));
+        const int reach = line->penWidth();
+        if (!line->visible() ||
+            !QRect(from, to).normalized().adjusted(-reach, -reach, reach, reach).intersects(dirty))
+            continue;
+        painter.setPen(QPen(toQColor(line->color()), line->penWidth()));
+        painter.drawLine(from, to);
+    }
 }
 
 // The derived window's controls and timers are gone by now; they took their widgets along.

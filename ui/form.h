@@ -13,6 +13,7 @@
 
 class QWidget;
 class QMenuBar;
+class QPainter;
 class QRect;
 
 namespace ui {
@@ -91,6 +92,9 @@ public:
     const std::vector<Line*>& lines() const { return m_lines; }
     const std::vector<Image*>& images() const { return m_images; }
     void repaint();
+    // What the surface itself shows within DIRTY (surface coordinates): the back colour,
+    // the picture, images and lines; also drawn by boxes that paint their corners.
+    void paintBackground(QPainter& painter, const QRect& dirty) const;
 
 private:
     struct Widgets;

@@ -2,12 +2,20 @@
 #include "text_box.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegion>
+#include <QStaticText>
 #include <QStyleOptionFrame>
+
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "form.h"
 #include "qt_support.h"
@@ -38,38 +46,224 @@ QPixmap frameFor(QWidget* box, const QStyleOptionFrame& panel) {
     return frame;
 }
 
-// A read-only line box that nobody is selecting in copies its frame and draws its text where
-// QLineEdit would; the generators rewrite such boxes dozens of times a second. Focused,
-// selected, editable or too narrow for its text, it paints as QLineEdit.
-class LineBox : public QLineEdit {
+// Where a frame lets what is under it show: the pixels of its rounded corners that are not
+// wholly opaque.
+QRegion seeThrough(const QPixmap& frame) {
+    const QImage image = frame.toImage().convertToFormat(QImage::Format_ARGB32);
+    const qreal ratio = frame.devicePixelRatio();
+    QRegion region;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            if (qAlpha(row[x]) == 255) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < image.width() && qAlpha(row[x]) != 255) ++x;
+            region += QRect(QPoint(int(from / ratio), int(y / ratio)),
+                            QPoint(int((x - 1) / ratio), int(y / ratio)));
+        }
+    }
+    return region;
+}
+
+// One-character texts laid out once for drawing, a set for each font, shared by every box:
+// the cells draw the same few dozen characters over and over. Unshaped, as one character
+// looks the same either way. It goes with the application.
+class Glyphs : public QObject {
 public:
-    using QLineEdit::QLineEdit;
+    struct Glyph {
+        QStaticText text;
+        int width = 0;
+    };
+    using Set = std::unordered_map<char16_t, Glyph>;
+
+    static Set& of(const QFont& font) {
+        static QPointer<Glyphs> glyphs;
+        if (!glyphs) glyphs = new Glyphs(QCoreApplication::instance());
+        return glyphs->m_sets[font.key()];
+    }
+
+    static const Glyph& glyph(Set& set, const QFont& font, QChar character) {
+        auto [at, added] = set.try_emplace(character.unicode());
+        if (added) {
+            at->second.text.setText(QString(character));
+            at->second.text.setTextFormat(Qt::PlainText);
+            at->second.text.prepare(QTransform(), font);
+            at->second.width = QFontMetrics(font).horizontalAdvance(character);
+        }
+        return at->second;
+    }
+
+private:
+    using QObject::QObject;
+    std::unordered_map<QString, Set> m_sets;
+};
+
+// A read-only line box that nobody is in copies its frame and draws its text where QLineEdit
+// would; the generators rewrite such boxes dozens of times a second. A one-character text
+// written into it is only held and drawn, not laid out by QLineEdit, until someone comes
+// in: focus, a click, a screen reader. Focused, selected, editable or too narrow for its
+// text, it paints as QLineEdit.
+class LineBox : public QLineEdit, private QAccessible::ActivationObserver {
+public:
+    LineBox(const Form& form, QWidget* parent)
+        : QLineEdit(parent), m_form(form), m_screenReader(QAccessible::isActive()) {
+        // It paints all of itself, the surface under its rounded corners included, so
+        // that a change of its text repaints the box alone.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        QAccessible::installActivationObserver(this);
+    }
+    ~LineBox() override { QAccessible::removeActivationObserver(this); }
+
+    QString shown() const { return m_held ? *m_held : text(); }
+
+    void write(const QString& text) {
+        if (text.size() <= 1 && quiet() && !m_screenReader) {
+            m_held = text;
+            update();
+            return;
+        }
+        m_held.reset();
+        setText(text);
+        // A text wider than the box shows its beginning.
+        if (text.size() > 1) setCursorPosition(0);
+    }
+
+    // QLineEdit takes over the held text.
+    void settle() {
+        if (!m_held) return;
+        const QString held = *std::exchange(m_held, std::nullopt);
+        setText(held);
+    }
 
 protected:
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::FocusIn:
+            case QEvent::KeyPress:
+            case QEvent::ShortcutOverride:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::ContextMenu:
+            case QEvent::DragEnter:
+            case QEvent::ReadOnlyChange:
+            case QEvent::LayoutDirectionChange:
+                settle();
+                break;
+            default:
+                break;
+        }
+        return QLineEdit::event(event);
+    }
+
     void paintEvent(QPaintEvent* event) override {
-        if (!isReadOnly() || hasFocus() || hasSelectedText() ||
-            layoutDirection() != Qt::LeftToRight) {
+        const QString text = shown();
+        refreshLook();
+        const bool quick = quiet() && fits(text);
+        QPainter painter(this);
+        painter.save();
+        painter.setClipRegion(m_corners);
+        painter.translate(-pos());
+        m_form.paintBackground(painter, geometry());
+        painter.restore();
+        if (!quick) {
+            painter.end();
+            settle();
             QLineEdit::paintEvent(event);
             return;
         }
+        painter.drawPixmap(0, 0, m_frame);
+        painter.setClipRect(m_contents);
+        painter.setPen(palette().color(QPalette::Text));
+        if (text.size() == 1) {
+            painter.setFont(m_unshaped);
+            painter.drawStaticText(m_baseline - QPointF(0, m_ascent),
+                                   Glyphs::glyph(*m_glyphs, m_unshaped, text.front()).text);
+        } else {
+            painter.drawText(m_baseline, text);  // kerned
+        }
+    }
+
+private:
+    // A screen reader that starts later reads the held text from QLineEdit.
+    void accessibilityActiveChanged(bool active) override {
+        m_screenReader = active;
+        if (active) settle();
+    }
+
+    // What the frame and the text's place depend on.
+    struct Look {
+        QStyle::State state;
+        QSize size;
+        qreal ratio = 0;
+        QRgb base = 0;
+        QRgb window = 0;
+        QFont font;
+        QMargins margins;
+        bool operator==(const Look&) const = default;
+    };
+
+    bool quiet() const {
+        return isReadOnly() && !hasFocus() && !hasSelectedText() &&
+               layoutDirection() == Qt::LeftToRight;
+    }
+
+    // Brings the frame, its corners and the text's place up to date.
+    void refreshLook() {
         QStyleOptionFrame panel;
         initStyleOption(&panel);
-        QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
-        contents = contents.marginsRemoved(textMargins());
-        const QFontMetrics metrics = fontMetrics();
-        // QLineEdit keeps two pixels on either side of the text, centred vertically.
-        const int top = contents.y() + (contents.height() - metrics.height() + 1) / 2;
-        const QRect line(contents.x() + 2, top, contents.width() - 4, metrics.height());
-        if (metrics.horizontalAdvance(text()) > line.width()) {  // scrolled: QLineEdit's job
-            QLineEdit::paintEvent(event);
-            return;
+        const Look look{panel.state,
+                        size(),
+                        devicePixelRatio(),
+                        panel.palette.color(QPalette::Base).rgba(),
+                        panel.palette.color(QPalette::Window).rgba(),
+                        font(),
+                        textMargins()};
+        if (!(look == m_look)) {
+            m_look = look;
+            m_frame = frameFor(this, panel);
+            m_corners = seeThrough(m_frame);
+            m_contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+            m_contents = m_contents.marginsRemoved(textMargins());
+            const QFontMetrics metrics = fontMetrics();
+            // QLineEdit keeps two pixels on either side of the text, centred vertically.
+            const int top = m_contents.y() + (m_contents.height() - metrics.height() + 1) / 2;
+            m_room = m_contents.width() - 4;
+            m_baseline = QPointF(m_contents.x() + 2, top + metrics.ascent());
+            m_measured.reset();
+            m_ascent = metrics.ascent();
+            m_unshaped = font();
+            m_unshaped.setStyleStrategy(
+                QFont::StyleStrategy(m_unshaped.styleStrategy() | QFont::PreferNoShaping));
+            m_glyphs = &Glyphs::of(m_unshaped);
         }
-        QPainter painter(this);
-        painter.drawPixmap(0, 0, frameFor(this, panel));
-        painter.setClipRect(contents);
-        painter.setPen(palette().color(QPalette::Text));
-        painter.drawText(QPointF(line.x(), top + metrics.ascent()), text());
     }
+
+    // False when the text is wider than the box, which leaves the scrolling to QLineEdit.
+    bool fits(const QString& text) {
+        // One character needs no layout to be measured.
+        if (text.size() == 1)
+            return Glyphs::glyph(*m_glyphs, m_unshaped, text.front()).width <= m_room;
+        if (!m_measured || m_measured->first != text)
+            m_measured = std::pair(text, fontMetrics().horizontalAdvance(text));
+        return m_measured->second <= m_room;
+    }
+
+    const Form& m_form;
+    bool m_screenReader;
+    std::optional<QString> m_held;
+    Look m_look;
+    QPixmap m_frame;
+    QRegion m_corners;
+    QRect m_contents;
+    QPointF m_baseline;
+    QFont m_unshaped;
+    Glyphs::Set* m_glyphs = nullptr;
+    int m_ascent = 0;
+    int m_room = 0;
+    std::optional<std::pair<QString, int>> m_measured;
 };
 
 }  // namespace
@@ -82,7 +276,7 @@ TextBox::TextBox(Form& form, std::string name, const Rect& bounds, bool multiLin
         edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         widget = edit;
     } else {
-        auto* edit = new LineBox(form.surface());
+        auto* edit = new LineBox(form, form.surface());
         edit->setTextMargins(0, 0, 0, 0);
         widget = edit;
     }
@@ -96,7 +290,7 @@ std::string TextBox::text() const {
             ->toPlainText()
             .replace(QLatin1Char('\n'), QLatin1String("\r\n"))
             .toStdString();
-    return static_cast<QLineEdit*>(widget())->text().toStdString();
+    return static_cast<LineBox*>(widget())->shown().toStdString();
 }
 
 void TextBox::setText(const std::string& text) {
@@ -105,12 +299,10 @@ void TextBox::setText(const std::string& text) {
             toQString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
         return;
     }
-    auto* edit = static_cast<QLineEdit*>(widget());
+    auto* edit = static_cast<LineBox*>(widget());
     const QString changed = toQString(text);
-    if (edit->text() == changed) return;  // a redraw for nothing
-    edit->setText(changed);
-    // A text wider than the box shows its beginning; a single character always shows.
-    if (changed.size() > 1) edit->setCursorPosition(0);
+    if (edit->shown() == changed) return;  // a redraw for nothing
+    edit->write(changed);
 }
 
 bool TextBox::locked() const {

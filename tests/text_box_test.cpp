@@ -1,0 +1,141 @@
+// A cell's character drawn without QLineEdit laying it out: it shows at once, and whatever
+// reads the box from inside (a click, the keyboard, a screen reader) finds it there.
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QtTest>
+#include <cstdlib>
+#include <functional>
+
+#include "tests/support/main_window_bench.h"
+#include "ui/text_box.h"
+
+using testing::MainWindowBench;
+
+namespace {
+
+QLineEdit* editOf(ui::TextBox& box) {
+    return qobject_cast<QLineEdit*>(box.widget());
+}
+
+// Pixels of two pictures of a box that differ by more than the rounding of blending the
+// frame's antialiased corners onto the surface, one way or the other.
+int farApart(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
+                std::abs(qBlue(p) - qBlue(q)) > 2)
+                ++count;
+        }
+    }
+    return count;
+}
+
+QString accessibleValue(ui::TextBox& box) {
+    return QAccessible::queryAccessibleInterface(box.widget())->text(QAccessible::Value);
+}
+
+}  // namespace
+
+class TextBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QAccessible::setActive(false); }
+
+    void characterIsThereForWhoeverComesIn_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("click") << "click";
+        QTest::newRow("keyboard focus") << "focus";
+        QTest::newRow("a key") << "key";
+        QTest::newRow("unlocked") << "unlock";
+        QTest::newRow("screen reader starts") << "screen reader";
+    }
+
+    void characterIsThereForWhoeverComesIn() {
+        QFETCH(QString, way);
+        MainWindowBench bench;
+        auto& cell = bench.window().control<ui::TextBox>("ch7");
+        QLineEdit* edit = editOf(cell);
+        cell.setText("5");
+        cell.setText("8");
+        QCOMPARE(cell.text(), std::string("8"));
+        if (way == "click") {
+            QTest::mouseClick(edit, Qt::LeftButton);
+        } else if (way == "focus") {
+            QApplication::setActiveWindow(edit->window());
+            edit->setFocus(Qt::TabFocusReason);
+            QVERIFY(edit->hasFocus());
+        } else if (way == "key") {
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        } else if (way == "unlock") {
+            cell.setLocked(false);
+        } else {
+            QAccessible::setActive(true);
+        }
+        QCOMPARE(edit->text(), QString("8"));
+        QCOMPARE(accessibleValue(cell), QString("8"));
+        QCOMPARE(cell.text(), std::string("8"));
+    }
+
+    // Longer texts, and anything written while a screen reader runs, go to QLineEdit at once.
+    void longerTextsAndScreenReadersGetItAtOnce() {
+        MainWindowBench bench;
+        auto& slot = bench.window().control<ui::TextBox>("Text1");
+        slot.setText("7");
+        slot.setText("123456789012345");
+        QCOMPARE(editOf(slot)->text(), QString("123456789012345"));
+        QCOMPARE(editOf(slot)->cursorPosition(), 0);  // shows its beginning
+
+        auto& cell = bench.window().control<ui::TextBox>("sym3");
+        cell.setText("Q");
+        QAccessible::setActive(true);
+        cell.setText("W");
+        QCOMPARE(accessibleValue(cell), QString("W"));
+        cell.setText("");
+        QCOMPARE(accessibleValue(cell), QString());
+    }
+
+    void drawnAsQLineEditDrawsIt_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("digit cell") << "ch7"
+                                    << "3";
+        QTest::newRow("letter cell") << "sym4"
+                                     << "W";
+        QTest::newRow("kerned history row") << "Text8"
+                                            << "AVAWATLTYo";
+        QTest::newRow("digits history row") << "Text1"
+                                            << "0123456789";
+    }
+
+    // A held character looks like one QLineEdit holds, and the quick drawing of a quiet box
+    // like QLineEdit's own (but for a level of rounding in the corners).
+    void drawnAsQLineEditDrawsIt() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        MainWindowBench bench;
+        auto& cell = bench.window().control<ui::TextBox>(box.toStdString());
+        QAccessible::setActive(true);
+        cell.setText(text.toStdString());  // straight into QLineEdit
+        const QImage taken = cell.widget()->grab().toImage();
+        cell.setText("5");
+        QAccessible::setActive(false);
+        cell.setText(text.toStdString());  // one character is only held: QLineEdit has "5"
+        QCOMPARE(editOf(cell)->text(), text.size() == 1 ? QString("5") : text);
+        const QImage quick = cell.widget()->grab().toImage();
+        QCOMPARE(quick, taken);
+
+        cell.setLocked(false);  // an editable box always paints as QLineEdit
+        QCOMPARE(farApart(cell.widget()->grab().toImage(), quick), 0);
+        cell.setLocked(true);
+        cell.setText("");
+        QVERIFY(cell.widget()->grab().toImage() != quick);  // the text does show
+    }
+};
+
+QTEST_MAIN(TextBoxTest)
+#include "text_box_test.moc"
