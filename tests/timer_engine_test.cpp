@@ -1,5 +1,6 @@
 // The production timer engine's bookkeeping, on timers already due: none of these waits.
 #include <QEventLoop>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -91,6 +92,30 @@ private slots:
         inner->start(kLater, 0);
         processUntil([&] { return ticks.size() >= 3; });
         QCOMPARE(ticks, (std::vector<std::string>{"outer opens", "inner", "outer closes"}));
+    }
+
+    // A handler that starts a timer and then waits in a box of its own: the timer ticks in
+    // the box.
+    void aTimerStartedBeforeABoxTicksInIt() {
+        ui::QtTimerEngine engine;
+        std::vector<std::string> ticks;
+        std::unique_ptr<ui::TimerBackend> outer, started;
+        QEventLoop box;
+        started = engine.create("started", [&] {
+            ticks.push_back("started");
+            box.quit();
+        });
+        outer = engine.create("outer", [&] {
+            outer->stop();
+            started->start(kLater, 0);
+            ticks.push_back("box opens");
+            QTimer::singleShot(10'000, &box, &QEventLoop::quit);  // reached only if it fails
+            box.exec();
+            ticks.push_back("box closes");
+        });
+        outer->start(kLater, 0);
+        processUntil([&] { return ticks.size() >= 3; });
+        QCOMPARE(ticks, (std::vector<std::string>{"box opens", "started", "box closes"}));
     }
 
     // After its tick a timer counts a whole interval again, not from its first wait.

@@ -17,7 +17,9 @@
 #include <set>
 #include <system_error>
 #include <tuple>
+#include <utility>
 
+#include <QAbstractEventDispatcher>
 #include <QSocketNotifier>
 
 namespace ui {
@@ -43,6 +45,10 @@ public:
         if (m_fd < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
         m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
         QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { fireDue(); });
+        // A handler that starts a timer and then opens a box: the box's loop arms it.
+        if (auto* dispatcher = QAbstractEventDispatcher::instance())
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_notifier.get(),
+                             [this] { arm(); });
     }
 
     ~Scheduler() {
@@ -60,6 +66,22 @@ private:
     // Due time, then start order; the pointer only rides along.
     using Key = std::tuple<Nanoseconds, std::uint64_t, Backend*>;
     static constexpr Nanoseconds kDisarmed = 0;
+    static constexpr Nanoseconds kExpired = -1;  // fired: whatever comes next re-arms
+
+    // Marks a handler running, until the outermost one returns or throws.
+    class Ticking {
+    public:
+        explicit Ticking(bool& flag) : m_flag(flag), m_outer(!std::exchange(flag, true)) {}
+        ~Ticking() {
+            if (m_outer) m_flag = false;
+        }
+        Ticking(const Ticking&) = delete;
+        Ticking& operator=(const Ticking&) = delete;
+
+    private:
+        bool& m_flag;
+        bool m_outer;
+    };
 
     void insert(Backend& backend, Nanoseconds due);
     void fireDue();
@@ -70,6 +92,7 @@ private:
     std::set<Key> m_due;
     std::uint64_t m_nextOrder = 0;
     Nanoseconds m_armedFor = kDisarmed;
+    bool m_ticking = false;  // a handler is running
 };
 
 class QtTimerEngine::Scheduler::Backend : public TimerBackend {
@@ -93,17 +116,19 @@ private:
     std::optional<Key> m_key;
 };
 
+// Within a tick the kernel timer is armed once, when the handler is done: handlers stop
+// one timer and start another.
 void QtTimerEngine::Scheduler::start(Backend& backend, Nanoseconds due) {
     if (backend.m_key) m_due.erase(*backend.m_key);
     insert(backend, due);
-    arm();
+    if (!m_ticking) arm();
 }
 
 void QtTimerEngine::Scheduler::stop(Backend& backend) {
     if (!backend.m_key) return;
     m_due.erase(*backend.m_key);
     backend.m_key.reset();
-    arm();
+    if (!m_ticking) arm();
 }
 
 void QtTimerEngine::Scheduler::insert(Backend& backend, Nanoseconds due) {
@@ -115,8 +140,8 @@ void QtTimerEngine::Scheduler::insert(Backend& backend, Nanoseconds due) {
 // open a box whose own event loop fires timers meanwhile, so the next tick is taken from
 // the set afresh each time and the kernel timer is armed before each handler runs.
 void QtTimerEngine::Scheduler::fireDue() {
-    std::uint64_t expirations = 0;
-    if (read(m_fd, &expirations, sizeof expirations) > 0) m_armedFor = kDisarmed;
+    // Arming it again, as below, also makes the kernel timer unreadable: no read needed.
+    m_armedFor = kExpired;
     const Nanoseconds now = monotonicNow();
     while (!m_due.empty()) {
         const auto [due, order, backend] = *m_due.begin();
@@ -127,6 +152,7 @@ void QtTimerEngine::Scheduler::fireDue() {
         arm();
         // A copy: the handler may destroy its own timer, and with it the stored one.
         const std::function<void()> tick = backend->m_tick;
+        const Ticking ticking(m_ticking);
         tick();
     }
     arm();
