@@ -47,8 +47,10 @@ QPixmap frameFor(QWidget* box, const QStyleOptionFrame& panel) {
 }
 
 // Where a frame lets what is under it show: the pixels of its rounded corners that are not
-// wholly opaque.
+// wholly opaque. Worked out once for each frame that boxes share.
 QRegion seeThrough(const QPixmap& frame) {
+    static std::unordered_map<qint64, QRegion> known;
+    if (const auto found = known.find(frame.cacheKey()); found != known.end()) return found->second;
     const QImage image = frame.toImage().convertToFormat(QImage::Format_ARGB32);
     const qreal ratio = frame.devicePixelRatio();
     QRegion region;
@@ -65,6 +67,7 @@ QRegion seeThrough(const QPixmap& frame) {
                             QPoint(int((x - 1) / ratio), int(y / ratio)));
         }
     }
+    known.emplace(frame.cacheKey(), region);
     return region;
 }
 
