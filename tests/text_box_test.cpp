@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QtTest>
 #include <cstdlib>
 #include <functional>
@@ -134,6 +135,33 @@ private slots:
         cell.setLocked(true);
         cell.setText("");
         QVERIFY(cell.widget()->grab().toImage() != quick);  // the text does show
+    }
+
+    // The boxes draw the surface under their rounded corners themselves: a new back colour
+    // reaches them with the window's next frame, as it reaches the surface.
+    void cornersFollowTheSurface() {
+        MainWindowBench bench;
+        QWidget* window = bench.window().window();
+        const auto onScreen = [&] {
+            return window->screen()
+                ->grabWindow(window->winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        QCoreApplication::processEvents();  // shown and painted
+        bench.window().control<ui::TextBox>("ch7").setText("3");
+        QCoreApplication::processEvents();
+        bench.advance(100);  // the frames that follow
+        const QImage before = onScreen();
+        QCOMPARE(before, window->grab().toImage().convertToFormat(QImage::Format_RGB32));
+
+        bench.window().clearPicture();
+        bench.window().setBackColor(ui::rgb(0, 160, 0));
+        QCoreApplication::processEvents();
+        bench.advance(100);
+        const QImage after = onScreen();
+        QVERIFY(after != before);
+        QCOMPARE(after, window->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 };
 

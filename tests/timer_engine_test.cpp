@@ -109,7 +109,7 @@ private slots:
             outer->stop();
             started->start(kLater, 0);
             ticks.push_back("box opens");
-            QTimer::singleShot(10'000, &box, &QEventLoop::quit);  // reached only if it fails
+            QTimer::singleShot(1'000, &box, &QEventLoop::quit);  // reached only if it fails
             box.exec();
             ticks.push_back("box closes");
         });

@@ -5,7 +5,6 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QImageReader>
 #include <QMenuBar>
@@ -13,7 +12,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRegion>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -35,27 +33,22 @@ public:
     explicit FormWindow(Form& form)
         : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-          m_form(form) {
-        m_nextFrame.setSingleShot(true);
-        m_nextFrame.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_nextFrame, &QTimer::timeout, this, [this] {
-            QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest),
-                                        Qt::LowEventPriority);
-        });
-        m_lastFrame.start();
-    }
+          m_form(form),
+          m_frames(
+              form.services().timers().create(form.name() + ".frames", [this] { frameDue(); })) {}
 
 protected:
     // The 5 ms timers change the cells faster than any screen shows them: paint at most
-    // once a frame, all that changed since, rather than once a change.
+    // once a frame, all that changed since, rather than once a change. A request that comes
+    // within a frame of the last paint waits for the frame's tick.
     bool event(QEvent* event) override {
         if (event->type() == QEvent::UpdateRequest) {
-            const qint64 since = m_lastFrame.elapsed();
-            if (since < kFrameMs) {
-                if (!m_nextFrame.isActive()) m_nextFrame.start(int(kFrameMs - since));
+            if (m_framing) {
+                m_pending = true;
                 return true;
             }
-            m_lastFrame.restart();
+            m_framing = true;
+            m_frames->start(kFrameMs, kFrameMs);
         }
         return QWidget::event(event);
     }
@@ -70,9 +63,21 @@ protected:
     }
 
 private:
+    void frameDue() {
+        if (!m_pending) {
+            m_frames->stop();
+            m_framing = false;
+            return;
+        }
+        m_pending = false;
+        QEvent request(QEvent::UpdateRequest);
+        QWidget::event(&request);  // paints now, past the frame check
+    }
+
     Form& m_form;
-    QTimer m_nextFrame;
-    QElapsedTimer m_lastFrame;
+    std::unique_ptr<TimerBackend> m_frames;
+    bool m_framing = false;  // a frame was painted less than a frame ago
+    bool m_pending = false;  // and something changed since
 };
 
 class FormSurface : public QWidget {
@@ -346,6 +351,11 @@ void Form::addImage(Image& image) {
 
 void Form::repaint() {
     m_widgets->surface->update();
+    // Boxes draw the surface under their corners themselves, so Qt leaves them out of it.
+    for (const Control* control : m_stack) {
+        QWidget* widget = control->widget();
+        if (widget && widget->testAttribute(Qt::WA_OpaquePaintEvent)) widget->update();
+    }
 }
 
 void destroyLater(std::unique_ptr<Form> form) {

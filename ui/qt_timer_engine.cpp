@@ -19,7 +19,6 @@
 #include <tuple>
 #include <utility>
 
-#include <QAbstractEventDispatcher>
 #include <QSocketNotifier>
 
 namespace ui {
@@ -45,10 +44,6 @@ public:
         if (m_fd < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
         m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
         QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { fireDue(); });
-        // A handler that starts a timer and then opens a box: the box's loop arms it.
-        if (auto* dispatcher = QAbstractEventDispatcher::instance())
-            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_notifier.get(),
-                             [this] { arm(); });
     }
 
     ~Scheduler() {
@@ -117,11 +112,13 @@ private:
 };
 
 // Within a tick the kernel timer is armed once, when the handler is done: handlers stop
-// one timer and start another.
+// one timer and start another. A timer due before the armed time is armed at once, for a
+// handler that then runs a loop of its own; a stopped one at worst wakes the loop for
+// nothing.
 void QtTimerEngine::Scheduler::start(Backend& backend, Nanoseconds due) {
     if (backend.m_key) m_due.erase(*backend.m_key);
     insert(backend, due);
-    if (!m_ticking) arm();
+    if (!m_ticking || m_armedFor <= kDisarmed || due < m_armedFor) arm();
 }
 
 void QtTimerEngine::Scheduler::stop(Backend& backend) {

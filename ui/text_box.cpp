@@ -23,34 +23,16 @@
 namespace ui {
 namespace {
 
-// The frame of a line box, drawn once for each look and shared by every box that has it:
-// the cells of all four panels share one, the history rows another. Qt's pixmap cache
-// holds them, so they go with the application.
-QPixmap frameFor(QWidget* box, const QStyleOptionFrame& panel) {
-    const QString look = QStringLiteral("randgen-frame-%1-%2x%3@%4-%5-%6")
-                             .arg(static_cast<unsigned>(panel.state))
-                             .arg(box->width())
-                             .arg(box->height())
-                             .arg(box->devicePixelRatio())
-                             .arg(panel.palette.color(QPalette::Base).rgba())
-                             .arg(panel.palette.color(QPalette::Window).rgba());
-    QPixmap frame;
-    if (QPixmapCache::find(look, &frame)) return frame;
-    frame = QPixmap(box->size() * box->devicePixelRatio());
-    frame.setDevicePixelRatio(box->devicePixelRatio());
-    frame.fill(Qt::transparent);
-    QPainter painter(&frame);
-    box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, box);
-    painter.end();
-    QPixmapCache::insert(look, frame);
-    return frame;
-}
+// The frame of a line box, drawn once for each look and shared by every box that has it
+// (the cells of all four panels share one, the history rows another), with where it lets
+// what is under it show: the pixels of its rounded corners that are not wholly opaque. Qt's
+// pixmap cache holds the frames, so they go with the application; the corners stay.
+struct Frame {
+    QPixmap pixmap;
+    QRegion corners;
+};
 
-// Where a frame lets what is under it show: the pixels of its rounded corners that are not
-// wholly opaque. Worked out once for each frame that boxes share.
 QRegion seeThrough(const QPixmap& frame) {
-    static std::unordered_map<qint64, QRegion> known;
-    if (const auto found = known.find(frame.cacheKey()); found != known.end()) return found->second;
     const QImage image = frame.toImage().convertToFormat(QImage::Format_ARGB32);
     const qreal ratio = frame.devicePixelRatio();
     QRegion region;
@@ -67,8 +49,32 @@ QRegion seeThrough(const QPixmap& frame) {
                             QPoint(int((x - 1) / ratio), int(y / ratio)));
         }
     }
-    known.emplace(frame.cacheKey(), region);
     return region;
+}
+
+Frame frameFor(QWidget* box, const QStyleOptionFrame& panel) {
+    static std::unordered_map<QString, QRegion> corners;
+    const QString look = QStringLiteral("randgen-frame-%1-%2x%3@%4-%5-%6")
+                             .arg(static_cast<unsigned>(panel.state))
+                             .arg(box->width())
+                             .arg(box->height())
+                             .arg(box->devicePixelRatio())
+                             .arg(panel.palette.color(QPalette::Base).rgba())
+                             .arg(panel.palette.color(QPalette::Window).rgba());
+    Frame frame;
+    if (!QPixmapCache::find(look, &frame.pixmap)) {
+        frame.pixmap = QPixmap(box->size() * box->devicePixelRatio());
+        frame.pixmap.setDevicePixelRatio(box->devicePixelRatio());
+        frame.pixmap.fill(Qt::transparent);
+        QPainter painter(&frame.pixmap);
+        box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, box);
+        painter.end();
+        QPixmapCache::insert(look, frame.pixmap);
+    }
+    const auto [known, added] = corners.try_emplace(look);
+    if (added) known->second = seeThrough(frame.pixmap);
+    frame.corners = known->second;
+    return frame;
 }
 
 // One-character texts laid out once for drawing, a set for each font, shared by every box:
@@ -226,8 +232,9 @@ private:
                         textMargins()};
         if (!(look == m_look)) {
             m_look = look;
-            m_frame = frameFor(this, panel);
-            m_corners = seeThrough(m_frame);
+            Frame frame = frameFor(this, panel);
+            m_frame = frame.pixmap;
+            m_corners = frame.corners;
             m_contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
             m_contents = m_contents.marginsRemoved(textMargins());
             const QFontMetrics metrics = fontMetrics();
