@@ -63,21 +63,6 @@ private:
     static constexpr Nanoseconds kDisarmed = 0;
     static constexpr Nanoseconds kExpired = -1;  // fired: whatever comes next re-arms
 
-    // Marks a handler running, until the outermost one returns or throws.
-    class Ticking {
-    public:
-        explicit Ticking(bool& flag) : m_flag(flag), m_outer(!std::exchange(flag, true)) {}
-        ~Ticking() {
-            if (m_outer) m_flag = false;
-        }
-        Ticking(const Ticking&) = delete;
-        Ticking& operator=(const Ticking&) = delete;
-
-    private:
-        bool& m_flag;
-        bool m_outer;
-    };
-
     void insert(Backend& backend, Nanoseconds due);
     void fireDue();
     void arm();
@@ -87,7 +72,6 @@ private:
     std::set<Key> m_due;
     std::uint64_t m_nextOrder = 0;
     Nanoseconds m_armedFor = kDisarmed;
-    bool m_ticking = false;  // a handler is running
 };
 
 class QtTimerEngine::Scheduler::Backend : public TimerBackend {
@@ -111,21 +95,19 @@ private:
     std::optional<Key> m_key;
 };
 
-// Within a tick the kernel timer is armed once, when the handler is done: handlers stop
-// one timer and start another. A timer due before the armed time is armed at once, for a
-// handler that then runs a loop of its own; a stopped one at worst wakes the loop for
-// nothing.
+// The kernel timer is re-armed only for a tick earlier than the one it waits for: handlers
+// stop one timer and start another, and a later or stopped tick at worst wakes the loop for
+// nothing, which arms it afresh.
 void QtTimerEngine::Scheduler::start(Backend& backend, Nanoseconds due) {
     if (backend.m_key) m_due.erase(*backend.m_key);
     insert(backend, due);
-    if (!m_ticking || m_armedFor <= kDisarmed || due < m_armedFor) arm();
+    if (m_armedFor <= kDisarmed || due < m_armedFor) arm();
 }
 
 void QtTimerEngine::Scheduler::stop(Backend& backend) {
     if (!backend.m_key) return;
     m_due.erase(*backend.m_key);
     backend.m_key.reset();
-    if (!m_ticking) arm();
 }
 
 void QtTimerEngine::Scheduler::insert(Backend& backend, Nanoseconds due) {
@@ -149,7 +131,6 @@ void QtTimerEngine::Scheduler::fireDue() {
         arm();
         // A copy: the handler may destroy its own timer, and with it the stored one.
         const std::function<void()> tick = backend->m_tick;
-        const Ticking ticking(m_ticking);
         tick();
     }
     arm();
