@@ -79,35 +79,47 @@ Frame frameFor(QWidget* box, const QStyleOptionFrame& panel) {
 
 // One-character texts laid out once for drawing, a set for each font, shared by every box:
 // the cells draw the same few dozen characters over and over. Unshaped, as one character
-// looks the same either way. It goes with the application.
-class Glyphs : public QObject {
+// looks the same either way. The sets go with the application.
+class Glyphs {
 public:
     struct Glyph {
         QStaticText text;
         int width = 0;
     };
-    using Set = std::unordered_map<char16_t, Glyph>;
 
-    static Set& of(const QFont& font) {
-        static QPointer<Glyphs> glyphs;
-        if (!glyphs) glyphs = new Glyphs(QCoreApplication::instance());
-        return glyphs->m_sets[font.key()];
+    // The set for FONT, drawn unshaped.
+    static Glyphs& of(const QFont& font) {
+        static QPointer<Owner> owner;
+        if (!owner) owner = new Owner(QCoreApplication::instance());
+        return owner->sets.try_emplace(font.key(), font).first->second;
     }
 
-    static const Glyph& glyph(Set& set, const QFont& font, QChar character) {
-        auto [at, added] = set.try_emplace(character.unicode());
+    const QFont& font() const { return m_font; }
+
+    const Glyph& operator[](QChar character) {
+        auto [at, added] = m_glyphs.try_emplace(character.unicode());
         if (added) {
             at->second.text.setText(QString(character));
             at->second.text.setTextFormat(Qt::PlainText);
-            at->second.text.prepare(QTransform(), font);
-            at->second.width = QFontMetrics(font).horizontalAdvance(character);
+            at->second.text.prepare(QTransform(), m_font);
+            at->second.width = QFontMetrics(m_font).horizontalAdvance(character);
         }
         return at->second;
     }
 
+    explicit Glyphs(QFont font) : m_font(std::move(font)) {
+        m_font.setStyleStrategy(
+            QFont::StyleStrategy(m_font.styleStrategy() | QFont::PreferNoShaping));
+    }
+
 private:
-    using QObject::QObject;
-    std::unordered_map<QString, Set> m_sets;
+    struct Owner : QObject {
+        using QObject::QObject;
+        std::unordered_map<QString, Glyphs> sets;
+    };
+
+    QFont m_font;
+    std::unordered_map<char16_t, Glyph> m_glyphs;
 };
 
 // A read-only line box that nobody is in copies its frame and draws its text where QLineEdit
@@ -187,9 +199,8 @@ protected:
         painter.setClipRect(m_contents);
         painter.setPen(palette().color(QPalette::Text));
         if (text.size() == 1) {
-            painter.setFont(m_unshaped);
-            painter.drawStaticText(m_baseline - QPointF(0, m_ascent),
-                                   Glyphs::glyph(*m_glyphs, m_unshaped, text.front()).text);
+            painter.setFont(m_glyphs->font());
+            painter.drawStaticText(m_textTop, (*m_glyphs)[text.front()].text);
         } else {
             painter.drawText(m_baseline, text);  // kerned
         }
@@ -241,21 +252,17 @@ private:
             // QLineEdit keeps two pixels on either side of the text, centred vertically.
             const int top = m_contents.y() + (m_contents.height() - metrics.height() + 1) / 2;
             m_room = m_contents.width() - 4;
-            m_baseline = QPointF(m_contents.x() + 2, top + metrics.ascent());
+            m_textTop = QPointF(m_contents.x() + 2, top);
+            m_baseline = m_textTop + QPointF(0, metrics.ascent());
             m_measured.reset();
-            m_ascent = metrics.ascent();
-            m_unshaped = font();
-            m_unshaped.setStyleStrategy(
-                QFont::StyleStrategy(m_unshaped.styleStrategy() | QFont::PreferNoShaping));
-            m_glyphs = &Glyphs::of(m_unshaped);
+            m_glyphs = &Glyphs::of(font());
         }
     }
 
     // False when the text is wider than the box, which leaves the scrolling to QLineEdit.
     bool fits(const QString& text) {
         // One character needs no layout to be measured.
-        if (text.size() == 1)
-            return Glyphs::glyph(*m_glyphs, m_unshaped, text.front()).width <= m_room;
+        if (text.size() == 1) return (*m_glyphs)[text.front()].width <= m_room;
         if (!m_measured || m_measured->first != text)
             m_measured = std::pair(text, fontMetrics().horizontalAdvance(text));
         return m_measured->second <= m_room;
@@ -268,10 +275,9 @@ private:
     QPixmap m_frame;
     QRegion m_corners;
     QRect m_contents;
+    QPointF m_textTop;
     QPointF m_baseline;
-    QFont m_unshaped;
-    Glyphs::Set* m_glyphs = nullptr;
-    int m_ascent = 0;
+    Glyphs* m_glyphs = nullptr;
     int m_room = 0;
     std::optional<std::pair<QString, int>> m_measured;
 };
