@@ -137,31 +137,44 @@ private slots:
         QVERIFY(cell.widget()->grab().toImage() != quick);  // the text does show
     }
 
-    // The boxes draw the surface under their rounded corners themselves: a new back colour
-    // reaches them with the window's next frame, as it reaches the surface.
-    void cornersFollowTheSurface() {
+    void windowShowsWhatChanged_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("new back colour") << "back colour";  // the boxes' corners too
+        QTest::newRow("history row filed again") << "refiled";
+        QTest::newRow("cell emptied") << "emptied";
+    }
+
+    // Once the window's frames are painted, it shows what a fresh render of it shows.
+    void windowShowsWhatChanged() {
+        QFETCH(QString, change);
         MainWindowBench bench;
         QWidget* window = bench.window().window();
-        const auto onScreen = [&] {
+        const auto settled = [&] {
+            QCoreApplication::processEvents();
+            bench.advance(100);  // the frames that follow
             return window->screen()
                 ->grabWindow(window->winId())
                 .toImage()
                 .convertToFormat(QImage::Format_RGB32);
         };
-        QCoreApplication::processEvents();  // shown and painted
-        bench.window().control<ui::TextBox>("ch7").setText("3");
-        QCoreApplication::processEvents();
-        bench.advance(100);  // the frames that follow
-        const QImage before = onScreen();
-        QCOMPARE(before, window->grab().toImage().convertToFormat(QImage::Format_RGB32));
-
-        bench.window().clearPicture();
-        bench.window().setBackColor(ui::rgb(0, 160, 0));
-        QCoreApplication::processEvents();
-        bench.advance(100);
-        const QImage after = onScreen();
-        QVERIFY(after != before);
+        auto& row = bench.window().control<ui::TextBox>("Text1");
+        auto& cell = bench.window().control<ui::TextBox>("ch7");
+        row.setText("123");
+        cell.setText("3");
+        const QImage before = settled();
+        if (change == "back colour") {
+            bench.window().clearPicture();
+            bench.window().setBackColor(ui::rgb(0, 160, 0));
+        } else if (change == "refiled") {
+            row.setText("");
+            QVERIFY(settled() != before);
+            row.setText("123");
+        } else {
+            cell.setText("");
+        }
+        const QImage after = settled();
         QCOMPARE(after, window->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(after == before, change == "refiled");
     }
 };
 
