@@ -90,7 +90,6 @@ public:
     void addLine(Line& line);
     void addImage(Image& image);
     const std::vector<Line*>& lines() const { return m_lines; }
-    const std::vector<Image*>& images() const { return m_images; }
     void repaint();
     // What the surface itself shows within DIRTY (surface coordinates): the back colour,
     // the picture, images and lines; also drawn by boxes that paint their corners.
