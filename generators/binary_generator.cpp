@@ -36,7 +36,7 @@ void BinaryGenerator::od3_Timer() {
     OD.setEnabled(false);
     OD1.setEnabled(false);
     od3.setEnabled(false);
-    od4.setEnabled(true);
+    m_panel.finishRun(od4);
 }
 
 void BinaryGenerator::settleBinaryCell(int k) {

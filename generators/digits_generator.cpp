@@ -36,13 +36,13 @@ void DigitsGenerator::CC_Timer() {
         CH.setEnabled(false);
         chw.setEnabled(false);
         CC.setEnabled(false);
-        SYM.setEnabled(true);
+        m_panel.finishRun(SYM);
     }
     // The position never passes 14, so a fifteen-digit run ends here: the last cell
     // settles in the same tick as the fourteenth, without flickering.
     if (settled && length == 15 && m_panel.position() == 14) {
         settleDigitCell(15);
-        SYM.setEnabled(true);
+        m_panel.finishRun(SYM);
     }
 }
 

@@ -54,7 +54,7 @@ void MixedGenerator::stopTest(double length) {
     if (length != m_panel.position()) return;
     Timer1.setEnabled(false);
     Timer2.setEnabled(false);
-    Timer3.setEnabled(true);
+    m_panel.finishRun(Timer3);
 }
 
 }  // namespace generators

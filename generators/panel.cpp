@@ -212,9 +212,23 @@ void Panel::clearHistory() {
     m_historyCount = 0;
 }
 
-void Panel::fileHistory(ui::Timer& filingTimer) {
+std::string Panel::joinedCells() const {
     std::string joined;
     for (const auto& cell : m_cells) joined += cell->text();
+    return joined;
+}
+
+// The result is taken now, not when the filing comes: Generate pressed within that second
+// empties the cells for the next run, and the finished result would be filed cut short. A
+// filing already waiting keeps the result it was switched on for.
+void Panel::finishRun(ui::Timer& filingTimer) {
+    if (!filingTimer.enabled() || !m_finished) m_finished = joinedCells();
+    filingTimer.setEnabled(true);
+}
+
+void Panel::fileHistory(ui::Timer& filingTimer) {
+    const std::string joined = m_finished ? *m_finished : joinedCells();
+    m_finished.reset();
     if (m_historyCount >= 0 && m_historyCount < kSlots) {
         slot(m_historyCount + 1).setText(joined);
         slot(m_historyCount + 1).announce("Записан результат: " + joined);

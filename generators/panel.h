@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/command_button.h"
@@ -68,7 +69,10 @@ public:
     void generate();
     void clearResult();
     void clearHistory();
-    // Files the joined cells into the next free slot, then switches the filing timer off.
+    // The run is complete: switches the filing timer on, with the joined cells as the
+    // result it will file.
+    void finishRun(ui::Timer& filingTimer);
+    // Files the finished result into the next free slot, then switches the filing timer off.
     void fileHistory(ui::Timer& filingTimer);
 
     ui::Int16 position() const { return m_position; }
@@ -91,12 +95,15 @@ private:
     // Writes into the current cell while the position is 0 ... 14.
     void writeCurrentCell(const std::string& text);
     void askMemoryFull();
+    std::string joinedCells() const;
 
     ui::Form& m_form;
     GenerateOrder m_order;
     ui::Int16& m_position;
     ui::Int16& m_historyCount;
     ui::Timer* m_startTimer = nullptr;
+    // What the run finished with, waiting for its filing.
+    std::optional<std::string> m_finished;
 
     // Created in this order, which is the order Tab takes through the panel: down the
     // history, clear result, the length, Generate beside it, clear history under it, cells.

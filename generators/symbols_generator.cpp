@@ -48,7 +48,7 @@ void SymbolsGenerator::stopTest() {
     SYMV1.setEnabled(false);
     SYMV2.setEnabled(false);
     SYMV3.setEnabled(false);
-    SYMV4.setEnabled(true);
+    m_panel.finishRun(SYMV4);
 }
 
 }  // namespace generators

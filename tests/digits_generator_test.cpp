@@ -177,19 +177,23 @@ private slots:
         QCOMPARE(bench.text("Text1"), std::string("3"));
     }
 
-    // The pending filing still files what the cells hold when it fires.
+    // The pending filing files the result its run finished with, not the new run's cells;
+    // the new run files whole after it.
     void generateBetweenStopAndFiling() {
         MainWindowBench bench;
-        kPanel.start(bench, " 1");
-        kPanel.settleNext(bench, {digit(6)});
+        kPanel.start(bench, " 4");
+        for (const float draw : {digit(9), digit(8), digit(7), digit(6)})
+            kPanel.settleNext(bench, {draw});
+        QCOMPARE(kPanel.cells(bench), std::string("9876"));
+        const long long finished = bench.services.time.now();
         bench.advance(500);
         kPanel.start(bench, " 2");
-        bench.advance(499);
-        QCOMPARE(bench.text("Text1"), std::string());
-        QCOMPARE(kPanel.cells(bench), std::string("0"));  // the new run's first flicker digit
-        bench.advance(1);
-        QCOMPARE(bench.text("Text1"), std::string("0"));
         kPanel.settleNext(bench, {digit(1)});
+        QCOMPARE(kPanel.cells(bench), std::string("1"));
+        bench.advance(finished + 999 - bench.services.time.now());
+        QCOMPARE(bench.text("Text1"), std::string());
+        bench.advance(1);
+        QCOMPARE(bench.text("Text1"), std::string("9876"));
         kPanel.settleNext(bench, {digit(2)});
         bench.advance(1000);
         QCOMPARE(bench.text("Text2"), std::string("12"));

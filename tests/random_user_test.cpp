@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "info/hidden_trigger.h"
@@ -277,6 +278,8 @@ private:
         std::optional<int> run;  // the length of an undisturbed run not yet filed
         long long runStart = 0;
         long long runAction = 0;  // the Generate that started it
+        // What the cells held when the filing timer came on: the result a run finished with.
+        std::optional<std::string> finished;
     };
     // What the action under way has done, as the boxes and the checks need it.
     struct Step {
@@ -585,21 +588,30 @@ BoxResponse RandomUser::answer(const ShownBox& shown) {
 }
 
 void RandomUser::ticked(const std::string& timer) {
-    for (std::size_t i = 0; i < m_filingTimers.size(); ++i)
-        if (timer == m_filingTimers[i]) filed(i);
+    for (std::size_t i = 0; i < m_filingTimers.size(); ++i) {
+        if (timer == m_filingTimers[i]) {
+            filed(i);
+        } else if (!m_models[i].finished && m_bench->timerOn(panels()[i].filingTimer)) {
+            // Only the run's own ticks switch filing on, and this one just did.
+            std::string joined;
+            for (const std::string& cell : panels()[i].layout.cellNames) joined += box(cell).text();
+            m_models[i].finished = joined;
+        }
+    }
 }
 
-// A filing tick keeps the joined cells in the next free slot, or nothing when all are taken.
+// A filing tick keeps the result its run finished with, whatever the cells hold by now, in
+// the next free slot, or nothing when all are taken.
 void RandomUser::filed(std::size_t i) {
     const PanelDescription& panel = panels()[i];
     PanelModel& model = m_models[i];
-    std::string joined;
-    for (const std::string& cell : panel.layout.cellNames) joined += box(cell).text();
+    const std::optional<std::string> finished = std::exchange(model.finished, std::nullopt);
+    if (!finished) fail(panel.name + " filed without a run having finished");
     if (model.filed < kSlots) {
         const std::string slot = box(slotName(panel, model.filed + 1)).text();
-        if (slot != joined)
+        if (finished && slot != *finished)
             fail(panel.name + " filing: slot " + std::to_string(model.filed + 1) + " holds '" +
-                 slot + "', the cells '" + joined + "'");
+                 slot + "', the run finished with '" + *finished + "'");
         ++model.filed;
         if (model.run && static_cast<int>(characters(slot).size()) != *model.run)
             fail(panel.name + " filed '" + slot + "' from an undisturbed run of " +
