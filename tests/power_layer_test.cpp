@@ -2,24 +2,30 @@
 // the system bus address points there before anything touches D-Bus, never at the real one.
 #include <sys/prctl.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 #include <algorithm>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include "tests/support/main_window_bench.h"
 #include "ui/runtime_error.h"
 #include "utilities/linux_management.h"
 
@@ -106,8 +112,9 @@ struct Arrival {
 };
 
 // logind's manager object, recording every call that arrives; it answers PowerOff and
-// Reboot with an empty reply, or with the error it is told to give. It lives on a thread
-// of its own, since the layer's blocking call holds the main thread until the reply.
+// Reboot with an empty reply, or with the error it is told to give, at once or after a
+// delay (polkit asking for a password). It lives on a thread of its own, so that it
+// answers whatever the program's thread is doing.
 class FakeManager : public QDBusVirtualObject {
 public:
     QString introspect(const QString&) const override { return {}; }
@@ -118,20 +125,32 @@ public:
                            message.arguments(), message.isInteractiveAuthorizationAllowed()});
         const bool known = message.interface() == kManager &&
                            (message.member() == "PowerOff" || message.member() == "Reboot");
+        QDBusMessage reply = message.createReply();
         if (!known) {
-            connection.send(message.createErrorReply(QDBusError::UnknownMethod, "unknown"));
+            reply = message.createErrorReply(QDBusError::UnknownMethod, "unknown");
         } else if (!m_errorName.isEmpty()) {
-            connection.send(message.createErrorReply(m_errorName, kDenialMessage));
+            reply = message.createErrorReply(m_errorName, kDenialMessage);
+        }
+        if (m_delayMs == 0) {
+            connection.send(reply);
         } else {
-            connection.send(message.createReply());
+            // Any thread may send; the timer runs on this object's thread.
+            QMetaObject::invokeMethod(
+                &m_timers,
+                [delay = m_delayMs, connection, reply] {
+                    QTimer::singleShot(delay, [connection, reply] { connection.send(reply); });
+                },
+                Qt::QueuedConnection);
         }
         return true;
     }
 
-    void answerWith(const QString& errorName) {
+    void answerWith(const QString& errorName, int delayMs = 0) {
         QMutexLocker lock(&m_mutex);
         m_errorName = errorName;
+        m_delayMs = delayMs;
     }
+    void moveTimersTo(QThread* thread) { m_timers.moveToThread(thread); }
     QList<Arrival> takeArrivals() {
         QMutexLocker lock(&m_mutex);
         return std::exchange(m_arrivals, {});
@@ -140,7 +159,9 @@ public:
 private:
     QMutex m_mutex;
     QString m_errorName;
+    int m_delayMs = 0;
     QList<Arrival> m_arrivals;
+    QObject m_timers;
 };
 
 // The fake logind's own connection to the private bus.
@@ -148,6 +169,7 @@ class FakeLogind {
 public:
     FakeLogind() {
         m_manager.moveToThread(&m_thread);
+        m_manager.moveTimersTo(&m_thread);
         m_thread.start();
     }
     ~FakeLogind() {
@@ -182,8 +204,11 @@ private:
     FakeManager m_manager;
 };
 
-// The description of the runtime error the request raises; a null string when it raises none.
+// The description of the failure the request meets, raised at once or handed over when
+// logind answers; a null string when logind carried it out.
 QString failureOf(const std::string& moniker, const std::string& query, const std::string& method) {
+    std::optional<std::string> outcome;
+    std::unique_ptr<ui::PendingCall> pending;
     try {
         utilities::LinuxManagement management;
         auto objects = management.bind(moniker)->execQuery(query);
@@ -191,12 +216,16 @@ QString failureOf(const std::string& moniker, const std::string& query, const st
             QTest::qFail("the query answers other than one object", __FILE__, __LINE__);
             return QStringLiteral("%1 objects").arg(objects.size());
         }
-        objects.front()->call(method);
+        pending = objects.front()->call(
+            method, [&outcome](const std::string& failure) { outcome = failure; });
     } catch (const ui::RuntimeError& error) {
         if (error.code() != 440) return QStringLiteral("code %1").arg(error.code());
         return QString::fromStdString(error.description());
     }
-    return {};
+    if (!pending) return QStringLiteral("no call is pending: logind was not asked");
+    if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 20000))
+        return QStringLiteral("no outcome");
+    return outcome->empty() ? QString() : QString::fromStdString(*outcome);
 }
 
 }  // namespace
@@ -219,6 +248,8 @@ private slots:
     void logindErrorsBecomeRuntimeErrors_data();
     void logindErrorsBecomeRuntimeErrors();
     void unreachableBusIsRuntimeErrorAndRestartedBusIsSeen();
+    void windowKeepsRunningWhileLogindDecides();
+    void programEndsWhileLogindDecides();
 
 private:
     bool startBusWithLogind();
@@ -354,19 +385,27 @@ void PowerLayerTest::logindErrorsBecomeRuntimeErrors_data() {
     const QString denied = QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
     const QString interactive =
         QStringLiteral("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired");
+    const QString polkit = QStringLiteral("org.freedesktop.PolicyKit1.Error.NotAuthorized");
     const QString unknown = QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown");
+    const QString failed = QStringLiteral("org.freedesktop.login1.OperationInProgress");
     QTest::newRow("power off denied")
         << "ShutDown" << true << denied
-        << "Не удалось выключить компьютер: " + denied + ": " + kDenialMessage;
+        << "Система не разрешила выключить компьютер (" + denied + ")";
     QTest::newRow("reboot denied")
         << "Reboot" << true << denied
-        << "Не удалось перезагрузить компьютер: " + denied + ": " + kDenialMessage;
+        << "Система не разрешила перезагрузить компьютер (" + denied + ")";
     QTest::newRow("authorization required")
         << "ShutDown" << true << interactive
-        << "Не удалось выключить компьютер: " + interactive + ": " + kDenialMessage;
-    // The bus itself answers, with a message of its own.
+        << "Система не разрешила выключить компьютер (" + interactive + ")";
+    QTest::newRow("polkit refused")
+        << "Reboot" << true << polkit
+        << "Система не разрешила перезагрузить компьютер (" + polkit + ")";
+    QTest::newRow("logind's own error")
+        << "ShutDown" << true << failed << "Не удалось выключить компьютер (" + failed + ")";
+    // The bus itself answers.
     QTest::newRow("no logind") << "Reboot" << false << QString()
-                               << "Не удалось перезагрузить компьютер: " + unknown + ": ";
+                               << "Не удалось перезагрузить компьютер: служба logind недоступна (" +
+                                      unknown + ")";
 }
 
 void PowerLayerTest::logindErrorsBecomeRuntimeErrors() {
@@ -380,7 +419,7 @@ void PowerLayerTest::logindErrorsBecomeRuntimeErrors() {
     const QString failure = failureOf(kMoniker, kQuery, method.toStdString());
     if (!present) QVERIFY(m_logind->claimName());
 
-    QVERIFY2(failure.startsWith(description), qPrintable(failure));
+    QCOMPARE(failure, description);
     QCOMPARE(m_logind->manager().takeArrivals().size(), present ? 1 : 0);
 }
 
@@ -388,14 +427,80 @@ void PowerLayerTest::unreachableBusIsRuntimeErrorAndRestartedBusIsSeen() {
     m_logind->detach();
     m_bus.stop();
     const QString failure = failureOf(kMoniker, kQuery, "ShutDown");
-    QVERIFY2(failure.startsWith("Не удалось выключить компьютер: "), qPrintable(failure));
-    QVERIFY2(failure.contains("org.freedesktop.DBus.Error."), qPrintable(failure));
+    QVERIFY2(failure.startsWith("Не удалось выключить компьютер: служба logind недоступна "
+                                "(org.freedesktop.DBus.Error."),
+             qPrintable(failure));
 
     // The next request connects afresh and reaches the bus that came back.
     QVERIFY(startBusWithLogind());
     const QString again = failureOf(kMoniker, kQuery, "Reboot");
     QVERIFY2(again.isNull(), qPrintable(again));
     QCOMPARE(m_logind->manager().takeArrivals().size(), 1);
+}
+
+// The real main window, asking the real layer: while logind takes its time (polkit asking
+// for a password), the clock goes on and a run animates; the refusal comes in a box when
+// logind answers, and a second "Да" meanwhile asks logind nothing.
+void PowerLayerTest::windowKeepsRunningWhileLogindDecides() {
+    constexpr int kDelayMs = 1500;
+    const QString denied = QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
+    utilities::LinuxManagement layer;
+    testing::MainWindowBench bench;
+    bench.services.management.forwardTo = &layer;
+    // The flicker draws vary, the settle poll's never settle: the run goes on all along.
+    bench.services.random.useSeed(7, bench.services.clock);
+    bench.services.random.pushFor("Form1.CC", std::vector<float>(20000, 0.0f));
+    bench.choose("List2", " 5");
+    bench.click("Command1");
+
+    m_logind->manager().answerWith(denied, kDelayMs);
+    bench.boxes().answer(ui::Answer::Yes);  // to both questions; the notices need no answer
+    bench.boxes().answer(ui::Answer::Yes);
+    QElapsedTimer clock;
+    clock.start();
+    bench.click("OFF");
+    QVERIFY2(clock.elapsed() < kDelayMs / 2, "the click waited for logind");
+    QCOMPARE(bench.boxes().shown.size(), std::size_t(2));
+    bench.click("OFF");  // asked again while the first request waits
+    QCOMPARE(bench.boxes().shown.size(), std::size_t(4));
+
+    QSet<QString> times;
+    QSet<QString> cells;
+    // Virtual time goes on beside the real wait for the answer, a little faster.
+    while (bench.boxes().shown.size() == 4 && clock.elapsed() < 20000) {
+        QTest::qWait(20);
+        bench.advance(100);
+        times.insert(QString::fromStdString(bench.text("Label6")));
+        cells.insert(QString::fromStdString(bench.text("CH1")));
+    }
+    QVERIFY2(clock.elapsed() >= kDelayMs - 100, "the box came before logind answered");
+    QCOMPARE(bench.boxes().shown.size(), std::size_t(5));
+    const testing::ShownBox& box = bench.boxes().shown.back();
+    QCOMPARE(box.text, "Система не разрешила выключить компьютер (" + denied.toStdString() + ")");
+    QCOMPARE(box.title, std::string("Программа"));
+    QCOMPARE(box.icon, ui::Icon::Error);
+    QVERIFY2(times.size() > 3, "the clock stood still");
+    QVERIFY2(cells.size() > 3, "the run stood still");
+    QCOMPARE(m_logind->manager().takeArrivals().size(), 1);
+    QCOMPARE(bench.services.programEnd.calls, 0);
+}
+
+// Closing the program while logind decides drops the request quietly: no box, no crash,
+// nothing left behind on the bus.
+void PowerLayerTest::programEndsWhileLogindDecides() {
+    m_logind->manager().answerWith({}, 300);
+    utilities::LinuxManagement layer;
+    {
+        testing::MainWindowBench bench;
+        bench.services.management.forwardTo = &layer;
+        bench.boxes().answer(ui::Answer::Yes);
+        bench.click("OFF_on");
+        qsizetype arrived = 0;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (arrived += m_logind->manager().takeArrivals().size()) > 0; }));
+        QCOMPARE(arrived, 1);
+    }
+    QTest::qWait(600);  // the answer comes to nobody
 }
 
 int main(int argc, char** argv) {
@@ -410,7 +515,7 @@ int main(int argc, char** argv) {
         !qputenv("DBUS_SESSION_BUS_ADDRESS", session.toUtf8())) {
         return 1;
     }
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     PowerLayerTest test(folder.path());
     return QTest::qExec(&test, argc, argv);
 }

@@ -120,6 +120,45 @@ private slots:
         QCOMPARE(bench.text("Text8"), filed);
         QVERIFY(!bench.text("Text9").empty());
     }
+
+    // The system may take its time to decide (a password asked for): the click returns at
+    // once, a second "Да" meanwhile sends nothing, and the refusal is shown when it comes.
+    void answerComesLater_data() { items(); }
+    void answerComesLater() {
+        QFETCH(QString, item);
+        QFETCH(QString, notice);
+        QFETCH(QString, method);
+        MainWindowBench bench;
+        auto& management = bench.services.management;
+        management.answerLater = true;
+        const Steps once{kMoniker, kQuery, "call " + method.toStdString()};
+
+        bench.boxes().answer(ui::Answer::Yes);
+        bench.click(item.toStdString());
+        QCOMPARE(management.steps, once);
+        QCOMPARE(management.waiting(), std::size_t(1));
+        bench.advance(5000);
+        bench.boxes().answer(ui::Answer::Yes);
+        bench.click(item.toStdString());
+        QCOMPARE(bench.boxes().shown.size(), std::size_t(4));
+        checkBox(bench.boxes().shown[3], notice.toStdString(), ui::Buttons::Ok);
+        QCOMPARE(management.steps, once);
+
+        const std::string refusal =
+            "Система не разрешила выключить компьютер (org.freedesktop.DBus.Error.AccessDenied)";
+        management.answer(refusal);
+        QCOMPARE(bench.boxes().shown.size(), std::size_t(5));
+        checkBox(bench.boxes().shown[4], refusal, ui::Buttons::Ok, ui::Icon::Error);
+        QCOMPARE(bench.services.programEnd.calls, 0);
+
+        // Answered, the next "Да" asks again; a request carried out shows nothing more.
+        bench.boxes().answer(ui::Answer::Yes);
+        bench.click(item.toStdString());
+        QCOMPARE(management.steps.size(), std::size_t(6));
+        management.answer();
+        QCOMPARE(bench.boxes().shown.size(), std::size_t(7));
+        QCOMPARE(management.waiting(), std::size_t(0));
+    }
 };
 
 QTEST_MAIN(PowerRequestsTest)

@@ -3,6 +3,7 @@
 // platform layers of every system implement them without Qt.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,12 +20,27 @@ public:
 };
 
 // The management service, late-bound: bind a moniker, run a query, call a method by name
-// on each object it returns. Every failure raises RuntimeError with a readable description.
+// on each object it returns. A failure known at once raises RuntimeError with a readable
+// description; one that the system answers later is handed to the call's `done`.
+
+// A method call whose outcome has not come yet. Destroying it drops the outcome: `done`
+// is never called afterwards.
+class PendingCall {
+public:
+    virtual ~PendingCall() = default;
+};
+
+// The outcome of a method call: "" when the system took the request, else the description
+// of its refusal or failure. Called on the user-interface thread, from the event loop.
+using CallDone = std::function<void(const std::string& failure)>;
+
 class ManagementObject {
 public:
     virtual ~ManagementObject() = default;
-    // A method without arguments; what it returns is dropped.
-    virtual void call(const std::string& method) = 0;
+    // A method without arguments; what it returns is dropped. A layer that knows the outcome
+    // at once calls `done` before returning and returns nullptr; otherwise the returned call
+    // is pending, and the program goes on running until the system answers.
+    virtual std::unique_ptr<PendingCall> call(const std::string& method, CallDone done) = 0;
 };
 
 class ManagementNamespace {

@@ -5,6 +5,8 @@
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QString>
 #include <QVariant>
 #include <algorithm>
@@ -21,8 +23,8 @@ constexpr auto kLogindService = "org.freedesktop.login1";
 constexpr auto kLogindPath = "/org/freedesktop/login1";
 constexpr auto kLogindManager = "org.freedesktop.login1.Manager";
 
-// polkit may ask for a password; the user gets minutes to answer, but the program never
-// waits forever on a logind that does not reply.
+// polkit may ask for a password; the user gets minutes to answer, but a logind that never
+// replies does not hold the next request back for ever.
 constexpr int kReplyTimeoutMs = 5 * 60 * 1000;
 
 std::string lowered(std::string text) {
@@ -49,10 +51,6 @@ bool isLocalCimv2(const std::string& moniker) {
     return rest == "\\\\.\\root\\cimv2";
 }
 
-std::string describe(const QString& name, const QString& message) {
-    return name.toStdString() + ": " + message.toStdString();
-}
-
 // A connection of its own for each request, so that a system bus started or restarted
 // after an earlier request is reached rather than a dead shared connection.
 class PrivateSystemBus {
@@ -72,15 +70,105 @@ private:
     QDBusConnection m_connection;
 };
 
-// Asks logind for the action, interactively; a refusal or failure raises what `failure`
-// starts with, followed by the D-Bus error.
-void callLogind(const char* method, const std::string& failure) {
-    PrivateSystemBus bus;
-    if (!bus.connection().isConnected()) {
-        const QDBusError error = bus.connection().lastError();
-        throw ui::RuntimeError::automation(failure + ": системная шина D-Bus недоступна: " +
-                                           describe(error.name(), error.message()));
+// What the user reads when logind refuses or fails: a sentence of ours, D-Bus's own
+// error name after it.
+struct Wording {
+    const char* refused;  // "Система не разрешила выключить компьютер"
+    const char* unanswered;   // logind did not answer in time
+    const char* unreachable;  // no system bus or no logind on it
+    const char* failed;       // anything else
+};
+
+const Wording kPowerOff{"Система не разрешила выключить компьютер",
+                        "Система не ответила на просьбу выключить компьютер",
+                        "Не удалось выключить компьютер: служба logind недоступна",
+                        "Не удалось выключить компьютер"};
+const Wording kReboot{"Система не разрешила перезагрузить компьютер",
+                      "Система не ответила на просьбу перезагрузить компьютер",
+                      "Не удалось перезагрузить компьютер: служба logind недоступна",
+                      "Не удалось перезагрузить компьютер"};
+
+std::string describe(const Wording& wording, const QDBusError& error) {
+    const char* sentence = wording.failed;
+    switch (error.type()) {
+        case QDBusError::AccessDenied:
+            sentence = wording.refused;
+            break;
+        case QDBusError::NoReply:
+        case QDBusError::Timeout:
+        case QDBusError::TimedOut:
+            sentence = wording.unanswered;
+            break;
+        case QDBusError::ServiceUnknown:
+        case QDBusError::NoServer:
+        case QDBusError::Disconnected:
+        case QDBusError::NoNetwork:
+            sentence = wording.unreachable;
+            break;
+        default:
+            // polkit's own refusals, and an authorisation that could not be asked for.
+            if (error.name() ==
+                    QLatin1String("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired") ||
+                error.name().startsWith(QLatin1String("org.freedesktop.PolicyKit1.Error.")))
+                sentence = wording.refused;
+            break;
     }
+    const QString name = error.name().isEmpty() ? QStringLiteral("?") : error.name();
+    return std::string(sentence) + " (" + name.toStdString() + ")";
+}
+
+// A request logind has not answered yet. The program goes on running meanwhile: polkit
+// may be asking the user for a password.
+class LogindCall : public ui::PendingCall {
+public:
+    LogindCall(std::unique_ptr<PrivateSystemBus> bus, const QDBusPendingCall& call,
+               const Wording& wording, ui::CallDone done)
+        : m_bus(std::move(bus)),
+          m_watcher(new QDBusPendingCallWatcher(call)),
+          m_wording(wording),
+          m_done(std::move(done)) {
+        QObject::connect(m_watcher, &QDBusPendingCallWatcher::finished, m_watcher,
+                         [this] { finished(); });
+    }
+
+    ~LogindCall() override {
+        // Dropped from inside its own outcome (the usual case): the watcher is still
+        // emitting, and goes once the event loop is back.
+        if (m_reporting) {
+            m_watcher->disconnect();
+            m_watcher->deleteLater();
+        } else {
+            delete m_watcher;
+        }
+    }
+
+    LogindCall(const LogindCall&) = delete;
+    LogindCall& operator=(const LogindCall&) = delete;
+
+private:
+    void finished() {
+        m_reporting = true;
+        const std::string failure =
+            m_watcher->isError() ? describe(m_wording, m_watcher->error()) : std::string();
+        // The callee may drop this call: what it runs must not live inside it.
+        const ui::CallDone done = std::move(m_done);
+        done(failure);
+    }
+
+    std::unique_ptr<PrivateSystemBus> m_bus;
+    QDBusPendingCallWatcher* m_watcher;
+    const Wording& m_wording;
+    ui::CallDone m_done;
+    bool m_reporting = false;
+};
+
+// Asks logind for the action, interactively, and returns at once; the outcome goes to
+// done when logind answers.
+std::unique_ptr<ui::PendingCall> callLogind(const char* method, const Wording& wording,
+                                            ui::CallDone done) {
+    auto bus = std::make_unique<PrivateSystemBus>();
+    if (!bus->connection().isConnected())
+        throw ui::RuntimeError::automation(describe(wording, bus->connection().lastError()));
     QDBusMessage request = QDBusMessage::createMethodCall(
         QString::fromLatin1(kLogindService), QString::fromLatin1(kLogindPath),
         QString::fromLatin1(kLogindManager), QString::fromLatin1(method));
@@ -88,28 +176,18 @@ void callLogind(const char* method, const std::string& failure) {
     // and may ask for a password.
     request << QVariant(true);
     request.setInteractiveAuthorizationAllowed(true);
-    const QDBusMessage reply = bus.connection().call(request, QDBus::Block, kReplyTimeoutMs);
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        throw ui::RuntimeError::automation(failure + ": " +
-                                           describe(reply.errorName(), reply.errorMessage()));
-    }
-    if (reply.type() != QDBusMessage::ReplyMessage) {
-        throw ui::RuntimeError::automation(failure + ": служба logind не ответила");
-    }
+    const QDBusPendingCall call = bus->connection().asyncCall(request, kReplyTimeoutMs);
+    return std::make_unique<LogindCall>(std::move(bus), call, wording, std::move(done));
 }
 
 class OperatingSystem : public ui::ManagementObject {
 public:
-    void call(const std::string& method) override {
+    std::unique_ptr<ui::PendingCall> call(const std::string& method, ui::CallDone done) override {
         const std::string name = lowered(method);
-        if (name == "shutdown") {
-            callLogind("PowerOff", "Не удалось выключить компьютер");
-        } else if (name == "reboot") {
-            callLogind("Reboot", "Не удалось перезагрузить компьютер");
-        } else {
-            throw ui::RuntimeError::automation(
-                "Объект Win32_OperatingSystem не поддерживает метод «" + method + "»");
-        }
+        if (name == "shutdown") return callLogind("PowerOff", kPowerOff, std::move(done));
+        if (name == "reboot") return callLogind("Reboot", kReboot, std::move(done));
+        throw ui::RuntimeError::automation("Объект Win32_OperatingSystem не поддерживает метод «" +
+                                           method + "»");
     }
 };
 

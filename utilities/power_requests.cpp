@@ -19,12 +19,15 @@ void PowerRequests::askAndRequest(const std::string& question, const std::string
                                   void (PowerRequests::*request)()) {
     if (m_services.message(question, "Программа", ui::Buttons::YesNo) != ui::Answer::Yes) return;
     m_services.message(notice, "Программа");
+    // The system is still deciding on the last request (polkit may be asking for a
+    // password): a second one would only ask again.
+    if (!m_pending.empty()) return;
     try {
         (this->*request)();
     } catch (const ui::RuntimeError& error) {
         // Refused (say, by the system's policy): the user learns why and keeps the
         // results on screen, rather than losing them with the program.
-        m_services.message(error.description(), "Программа", ui::Buttons::Ok, ui::Icon::Error);
+        showFailure(error.description());
     }
 }
 
@@ -38,7 +41,26 @@ void PowerRequests::rebootComputer() {
 
 void PowerRequests::callOnOperatingSystems(const std::string& method) {
     auto service = m_services.management().bind(kManagementMoniker);
-    for (auto& system : service->execQuery(kOperatingSystemQuery)) system->call(method);
+    for (auto& system : service->execQuery(kOperatingSystemQuery)) {
+        const int id = ++m_lastCall;
+        auto pending = system->call(method, [this, id](const std::string& failure) {
+            // Dropped only once the outcome is out: the layer is still running it.
+            const auto call = m_pending.extract(id);
+            if (failure.empty()) return;
+            // A late answer arrives as an event of its own; one that came at once is
+            // shown by the click that asked.
+            if (call.empty()) {
+                showFailure(failure);
+            } else {
+                ui::dispatch(m_services, m_answerRunning, [&] { showFailure(failure); });
+            }
+        });
+        if (pending) m_pending.emplace(id, std::move(pending));
+    }
+}
+
+void PowerRequests::showFailure(const std::string& description) {
+    m_services.message(description, "Программа", ui::Buttons::Ok, ui::Icon::Error);
 }
 
 }  // namespace utilities

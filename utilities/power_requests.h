@@ -2,6 +2,8 @@
 // notice, then the request to the management service of the local computer.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 
 #include "ui/services.h"
@@ -17,8 +19,9 @@ class PowerRequests {
 public:
     explicit PowerRequests(ui::Services& services) : m_services(services) {}
 
-    // The menu items "Выключить компьютер" and "Перезагрузить компьютер". A failure of
-    // the service is shown in a box and the program goes on.
+    // The menu items "Выключить компьютер" and "Перезагрузить компьютер". The program goes
+    // on running while the system decides; a failure of the service, at once or when the
+    // system answers, is shown in a box and the program goes on.
     void OFF_Click();
     void OFF_on_Click();
 
@@ -27,10 +30,15 @@ private:
     void rebootComputer();
     void askAndRequest(const std::string& question, const std::string& notice,
                        void (PowerRequests::*request)());
-    // Calls the method on every operating-system object, in the collection's order.
+    // Calls the method on every operating-system object, in the collection's order; the
+    // calls the system answers later are kept until their outcome comes.
     void callOnOperatingSystems(const std::string& method);
+    void showFailure(const std::string& description);
 
     ui::Services& m_services;
+    std::map<int, std::unique_ptr<ui::PendingCall>> m_pending;
+    int m_lastCall = 0;
+    bool m_answerRunning = false;
 };
 
 }  // namespace utilities

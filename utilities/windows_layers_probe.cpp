@@ -50,7 +50,7 @@ int managementDry(const std::string& moniker) {
 int call(const std::string& method) {
     utilities::WindowsManagement management;
     for (const auto& object : management.bind(kMoniker)->execQuery(kQuery)) {
-        object->call(method);
+        object->call(method, [](const std::string&) {});
         std::printf("called\t%s\n", method.c_str());
     }
     return 0;

@@ -179,11 +179,15 @@ WindowsManagementObject::WindowsManagementObject(std::shared_ptr<ComApartment> a
 
 WindowsManagementObject::~WindowsManagementObject() = default;
 
-void WindowsManagementObject::call(const std::string& method) {
+// The method runs to its end in the call: its outcome is known at once.
+std::unique_ptr<ui::PendingCall> WindowsManagementObject::call(const std::string& method,
+                                                               ui::CallDone done) {
     const std::string what = "вызвать метод " + method;
     const DISPID id = memberId(*m_object, method, what);
     Variant dropped;
     invoke(*m_object, id, DISPATCH_METHOD, nullptr, dropped, what);
+    done({});
+    return nullptr;
 }
 
 std::string WindowsManagementObject::property(const std::string& name) {

@@ -28,7 +28,7 @@ public:
     WindowsManagementObject(std::shared_ptr<ComApartment> apartment, DispatchPtr object);
     ~WindowsManagementObject() override;
 
-    void call(const std::string& method) override;
+    std::unique_ptr<ui::PendingCall> call(const std::string& method, ui::CallDone done) override;
     // The property as text ("" when it is empty or null).
     std::string property(const std::string& name);
 

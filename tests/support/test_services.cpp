@@ -2,6 +2,7 @@
 #include "test_services.h"
 
 #include <QLocale>
+#include <stdexcept>
 
 #include "ui/runtime_error.h"
 
@@ -115,12 +116,33 @@ void RecordedManagement::step(const std::string& kind, const std::string& what) 
     if (failAt == kind) throw ui::RuntimeError::automation(failure);
 }
 
+// Waits for the test to answer; forgotten when the caller drops it.
+class RecordedPending : public ui::PendingCall {
+public:
+    RecordedPending(RecordedManagement& owner, ui::CallDone done) : m_owner(owner) {
+        m_owner.m_waiting.push_back({this, std::move(done)});
+    }
+    ~RecordedPending() override {
+        std::erase_if(m_owner.m_waiting, [this](const auto& entry) { return entry.first == this; });
+    }
+
+private:
+    RecordedManagement& m_owner;
+};
+
 namespace {
 
 class RecordedObject : public ui::ManagementObject {
 public:
     explicit RecordedObject(RecordedManagement& owner) : m_owner(owner) {}
-    void call(const std::string& method) override { m_owner.step("call", method); }
+    std::unique_ptr<ui::PendingCall> call(const std::string& method, ui::CallDone done) override {
+        m_owner.step("call", method);
+        if (!m_owner.answerLater) {
+            done({});
+            return nullptr;
+        }
+        return std::make_unique<RecordedPending>(m_owner, std::move(done));
+    }
 
 private:
     RecordedManagement& m_owner;
@@ -146,7 +168,16 @@ private:
 
 std::unique_ptr<ui::ManagementNamespace> RecordedManagement::bind(const std::string& moniker) {
     step("bind", moniker);
+    if (forwardTo) return forwardTo->bind(moniker);
     return std::make_unique<RecordedNamespace>(*this);
+}
+
+void RecordedManagement::answer(const std::string& failure) {
+    if (m_waiting.empty()) throw std::logic_error("no management call is waiting for its answer");
+    // Taken out first: the caller may drop the call from inside done.
+    ui::CallDone done = std::move(m_waiting.front().second);
+    m_waiting.erase(m_waiting.begin());
+    done(failure);
 }
 
 }  // namespace testing

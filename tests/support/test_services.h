@@ -148,7 +148,8 @@ public:
 };
 
 // Records every step of the management service as "bind <moniker>", "query <query>" and
-// "call <method>"; a test may make one step fail with the runtime's error.
+// "call <method>"; a test may make one step fail with the runtime's error, and may answer
+// the calls later, as the system does.
 class RecordedManagement : public ui::Management {
 public:
     std::unique_ptr<ui::ManagementNamespace> bind(const std::string& moniker) override;
@@ -157,8 +158,20 @@ public:
     int objects = 1;     // how many the query returns
     std::string failAt;  // "bind", "query" or "call"
     std::string failure = "Отказано в доступе";
+    // Calls wait for answer() rather than being carried out at once.
+    bool answerLater = false;
+    // After recording the bind, everything goes to this layer instead (a real one).
+    ui::Management* forwardTo = nullptr;
+
+    // The outcome of the oldest waiting call: "" carried out, else the failure.
+    void answer(const std::string& failure = {});
+    std::size_t waiting() const { return m_waiting.size(); }
 
     void step(const std::string& kind, const std::string& what);
+
+private:
+    friend class RecordedPending;
+    std::vector<std::pair<const ui::PendingCall*, ui::CallDone>> m_waiting;
 };
 
 struct TestServices {
