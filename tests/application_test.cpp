@@ -9,9 +9,12 @@
 #include "tests/support/test_services.h"
 #include "ui/application.h"
 #include "ui/qt_dialogs.h"
+#include "ui/system_random.h"
 
 class ApplicationTest : public QObject {
     Q_OBJECT
+public:
+    explicit ApplicationTest(ui::Application& application) : m_application(application) {}
 
 private slots:
     void qtBoxesSpeakRussian() {
@@ -43,17 +46,28 @@ private slots:
         QCOMPARE(answer, ui::Answer::No);
     }
 
+    // The program draws from the kernel's generator.
+    void drawsComeFromTheKernel() {
+        const auto* random =
+            dynamic_cast<const ui::SystemRandom*>(&m_application.services().random());
+        QVERIFY(random);
+        QVERIFY(dynamic_cast<const ui::KernelEntropy*>(&random->source()));
+    }
+
     void picturesAreEmbedded() {
         QCOMPARE(QPixmap(":/assets/background.jpg").size(), QSize(1024, 768));
         QVERIFY(!QPixmap(":/assets/icon.png").isNull());
     }
+
+private:
+    ui::Application& m_application;
 };
 
 int main(int argc, char** argv) {
     testing::RecordedMedia media;
     testing::RecordedManagement management;
     ui::Application application(argc, argv, media, management);
-    ApplicationTest test;
+    ApplicationTest test(application);
     return QTest::qExec(&test, argc, argv);
 }
 

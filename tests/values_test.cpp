@@ -1,6 +1,8 @@
 // The value conversions and the random source.
 #include <QtTest>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "tests/support/test_services.h"
@@ -169,6 +171,33 @@ private slots:
         }
         QVERIFY(seen.size() > n - 100);  // across many blocks, no block repeats
         QVERIFY(std::abs(sum / n - 0.5) < 0.01);
+    }
+
+    // Draws are the top 24 bits of the source's words, a block of 256 fetched at a time;
+    // the program's source is the kernel's generator, never a constant one.
+    void systemDrawsComeFromTheKernel() {
+        struct Counted : ui::EntropySource {
+            void fill(void* bytes, std::size_t size) override {
+                ++fills;
+                std::memset(bytes, 0xA5, size);
+            }
+            int fills = 0;
+        } counted;
+        ui::SystemRandom scripted(counted);
+        for (int i = 0; i < 512; ++i) QCOMPARE(scripted.draw(), float(0xA5A5A5 * 0x1p-24));
+        QCOMPARE(counted.fills, 2);
+        scripted.draw();
+        QCOMPARE(counted.fills, 3);
+
+        ui::SystemRandom production;
+        QVERIFY(dynamic_cast<const ui::KernelEntropy*>(&production.source()));
+        std::set<float> block;
+        for (int i = 0; i < 256; ++i) block.insert(production.draw());
+        QVERIFY2(block.size() > 200, "a block of draws repeats itself");
+
+        std::array<unsigned char, 4096> bytes{};
+        ui::KernelEntropy().fill(bytes.data(), bytes.size());
+        QVERIFY(std::set<unsigned char>(bytes.begin(), bytes.end()).size() > 200);
     }
 
     void seedsGiveTheirOwnSequences() {

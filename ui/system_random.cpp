@@ -1,13 +1,13 @@
-// The operating system's cryptographic generator, through Qt.
+// Uniform draws from the operating system's cryptographic generator.
 #include "system_random.h"
-
-#include <QRandomGenerator>
 
 namespace ui {
 
+SystemRandom::SystemRandom() : m_source(&m_kernel) {}
+
 float SystemRandom::draw() {
     if (m_next == m_block.size()) {
-        QRandomGenerator::system()->fillRange(m_block.data(), m_block.size());
+        m_source->fill(m_block.data(), sizeof m_block);
         m_next = 0;
     }
     // The top 24 bits: a multiple of 2^-24 in [0, 1), exact in single precision.

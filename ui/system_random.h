@@ -6,15 +6,23 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kernel_entropy.h"
 #include "services.h"
 
 namespace ui {
 
 class SystemRandom : public Random {
 public:
+    // The kernel's generator unless a test names another source; the source outlives this.
+    SystemRandom();
+    explicit SystemRandom(EntropySource& source) : m_source(&source) {}
+
     float draw() override;
+    const EntropySource& source() const { return *m_source; }
 
 private:
+    KernelEntropy m_kernel;
+    EntropySource* m_source;
     // Fetched a block at a time: one system call per 256 draws instead of one per draw.
     std::array<std::uint32_t, 256> m_block{};
     std::size_t m_next = m_block.size();
