@@ -1,7 +1,11 @@
 // The Linux media control layer: the command forms it understands, the device that drive
 // f: stands for, and the door calls against stand-ins (never a real drive).
+#include <fcntl.h>
+#include <linux/cdrom.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,6 +21,23 @@ struct DoorCall {
     bool open;
     bool operator==(const DoorCall&) const = default;
 };
+
+// A block device that opens for reading, if the machine has one: a disk or a loop device
+// serves, since the test's ioctls never reach it.
+QString openableBlockDevice() {
+    const QFileInfoList entries =
+        QDir("/dev").entryInfoList(QDir::System | QDir::Files, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        struct stat info {};
+        const QByteArray path = entry.absoluteFilePath().toLocal8Bit();
+        if (::stat(path.constData(), &info) != 0 || !S_ISBLK(info.st_mode)) continue;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::close(fd);
+        return entry.absoluteFilePath();
+    }
+    return {};
+}
 
 void setDevice(const QString& device) {
     QSettings settings("randgen", "randgen");
@@ -134,7 +155,8 @@ private slots:
     }
 
     // The real door against things that are not CD drives: an error code at once, no
-    // ioctl on anything but a block device, and no hang on a FIFO.
+    // ioctl on anything but a block device, and no hang on a FIFO. The ioctls are
+    // recorded, never sent: a block device gets exactly the door's two.
     void realDoorOnStandIns_data() {
         QTest::addColumn<QString>("device");
         QTest::addColumn<int>("code");
@@ -143,10 +165,26 @@ private slots:
         QTest::newRow("fifo") << "fifo" << LinuxMediaControl::kUnsupportedFunction;
         QTest::newRow("character device") << "/dev/null" << LinuxMediaControl::kUnsupportedFunction;
         QTest::newRow("missing") << "missing" << LinuxMediaControl::kDeviceNotReady;
+        QTest::newRow("block device") << "block" << 0;
     }
     void realDoorOnStandIns() {
         QFETCH(QString, device);
         QFETCH(int, code);
+        std::vector<unsigned long> requests;
+        const auto recorded = [&requests](int fd, unsigned long request) {
+            struct stat info {};
+            if (::fstat(fd, &info) != 0) return -1;  // the descriptor must be open
+            requests.push_back(request);
+            return 0;
+        };
+        if (device == "block") {
+            const QString block = openableBlockDevice();
+            if (block.isEmpty()) QSKIP("no block device here can be opened for reading");
+            QCOMPARE(LinuxMediaControl::moveDoor(block.toStdString(), true, recorded), 0);
+            QCOMPARE(LinuxMediaControl::moveDoor(block.toStdString(), false, recorded), 0);
+            QCOMPARE(requests, (std::vector<unsigned long>{CDROMEJECT, CDROMCLOSETRAY}));
+            return;
+        }
         QFile file(m_dir.filePath("file"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
@@ -158,6 +196,9 @@ private slots:
         QCOMPARE(control.send("Set vvf:/ Door Open"), code);
         QCOMPARE(control.send("Set vvf:/ Door Closed"), code);
         QCOMPARE(LinuxMediaControl::moveDoor(path.toStdString(), true), code);
+        QCOMPARE(LinuxMediaControl::moveDoor(path.toStdString(), true, recorded), code);
+        QCOMPARE(LinuxMediaControl::moveDoor(path.toStdString(), false, recorded), code);
+        QCOMPARE(requests, std::vector<unsigned long>{});
     }
 };
 

@@ -48,7 +48,9 @@ std::string cdDevice() {
 }  // namespace
 
 LinuxMediaControl::LinuxMediaControl(Door door)
-    : m_door(door ? std::move(door) : Door(&LinuxMediaControl::moveDoor)) {}
+    : m_door(door ? std::move(door) : Door([](const std::string& device, bool open) {
+          return moveDoor(device, open);
+      })) {}
 
 int LinuxMediaControl::send(const std::string& command) {
     const std::vector<std::string> w = words(command);
@@ -70,7 +72,11 @@ int LinuxMediaControl::send(const std::string& command) {
     return kUnrecognizedCommand;
 }
 
-int LinuxMediaControl::moveDoor(const std::string& device, bool open) {
+int LinuxMediaControl::realIoctl(int fd, unsigned long request) {
+    return ::ioctl(fd, request, 0);
+}
+
+int LinuxMediaControl::moveDoor(const std::string& device, bool open, const Ioctl& ioctl) {
     // Non-blocking, so that a drive without a disc answers at once.
     const int fd = ::open(device.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return kDeviceNotReady;
@@ -80,7 +86,7 @@ int LinuxMediaControl::moveDoor(const std::string& device, bool open) {
         ::close(fd);
         return kUnsupportedFunction;
     }
-    const int result = ::ioctl(fd, open ? CDROMEJECT : CDROMCLOSETRAY, 0);
+    const int result = ioctl(fd, open ? CDROMEJECT : CDROMCLOSETRAY);
     const int error = errno;
     ::close(fd);
     if (result == 0) return 0;

@@ -31,8 +31,12 @@ public:
 
     int send(const std::string& command) override;
 
-    // The default door: the ioctls on the real device.
-    static int moveDoor(const std::string& device, bool open);
+    // An ioctl without argument on an open device: -1 with errno on failure.
+    using Ioctl = std::function<int(int fd, unsigned long request)>;
+    static int realIoctl(int fd, unsigned long request);
+
+    // The default door: the ioctls on the real device, only if it is a block device.
+    static int moveDoor(const std::string& device, bool open, const Ioctl& ioctl = realIoctl);
 
 private:
     Door m_door;
