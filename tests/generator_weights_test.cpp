@@ -25,6 +25,26 @@ void runMany(MainWindowBench& bench, const testing::PanelSteps& panel, int runs,
     }
 }
 
+// Each of the two end characters comes half as often as the mean of the others: its
+// count over that mean is 0.5 within the tolerance.
+void checkHalfWeights(const std::map<QString, int>& counts, const QString& first,
+                      const QString& last, double tolerance) {
+    int middleTotal = 0, middleKinds = 0;
+    for (const auto& [character, count] : counts) {
+        if (character == first || character == last) continue;
+        middleTotal += count;
+        ++middleKinds;
+    }
+    QVERIFY(middleKinds > 0);
+    const double middle = double(middleTotal) / middleKinds;
+    for (const QString& end : {first, last}) {
+        const auto found = counts.find(end);
+        const double ratio = found == counts.end() ? 0 : found->second / middle;
+        QVERIFY2(std::abs(ratio - 0.5) < tolerance,
+                 qPrintable(end + " at " + QString::number(ratio) + " of the others' weight"));
+    }
+}
+
 // Splits a UTF-8 text into its characters.
 QStringList characters(const std::string& text) {
     QStringList list;
@@ -68,28 +88,50 @@ private slots:
         }
     }
 
-    // A letter three times in four; among the digits, 0 and 9 at half weight.
+    // 0 and 9 at half the weight of the other digits.
+    void digitsPanel() {
+        MainWindowBench bench;
+        std::map<QString, int> digits;
+        runMany(bench, testing::kDigitsPanel, 300, [&](const std::string& text) {
+            for (const QString& c : characters(text)) {
+                QVERIFY(c >= "0" && c <= "9");
+                ++digits[c];
+            }
+        });
+        QCOMPARE(int(digits.size()), 10);
+        // 4500 digits: about 250 of each end, so 0.5 has a standard deviation of 0.03 and
+        // ±0.12 is four of them.
+        checkHalfWeights(digits, "0", "9", 0.12);
+    }
+
+    // A letter three times in four; among the letters И and ж, among the digits 0 and 9 at
+    // half weight.
     void mixedPanel() {
         MainWindowBench bench;
-        int letters = 0, total = 0;
-        std::map<QString, int> digits;
-        runMany(bench, testing::kMixedPanel, 400, [&](const std::string& text) {
+        int total = 0;
+        std::map<QString, int> letters, digits;
+        runMany(bench, testing::kMixedPanel, 1200, [&](const std::string& text) {
             for (const QString& c : characters(text)) {
                 ++total;
                 if (c[0].isDigit())
                     ++digits[c];
                 else if (c >= "И" && c <= "ж")
-                    ++letters;
+                    ++letters[c];
                 else
                     QFAIL(qPrintable("unexpected " + c));
             }
         });
-        QCOMPARE(total, 6000);
-        // 0.75 with a standard deviation of 0.0056.
-        QVERIFY(std::abs(double(letters) / total - 0.75) < 0.02);
-        const int digitTotal = total - letters;
-        const double ends = (digits["0"] + digits["9"]) / double(digitTotal);
-        QVERIFY2(std::abs(ends - 1.0 / 9) < 0.03, qPrintable(QString::number(ends)));
+        QCOMPARE(total, 18000);
+        int letterTotal = 0;
+        for (const auto& entry : letters) letterTotal += entry.second;
+        // 0.75 with a standard deviation of 0.0032.
+        QVERIFY(std::abs(double(letterTotal) / total - 0.75) < 0.015);
+        QCOMPARE(int(letters.size()), 31);
+        QCOMPARE(int(digits.size()), 10);
+        // About 220 of each end letter and 250 of each end digit: 0.5 has a standard
+        // deviation near 0.035 for both, and ±0.14 is four of them.
+        checkHalfWeights(letters, "И", "ж", 0.14);
+        checkHalfWeights(digits, "0", "9", 0.14);
     }
 
     void binaryPanel() {
