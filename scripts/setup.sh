@@ -4,23 +4,12 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# libxkbcommon-dev: Qt's CMake files look for it, and say so loudly when it is missing.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
-          libgl-dev fonts-dejavu-core fonts-dejavu-extra
+          libgl-dev libxkbcommon-dev fonts-dejavu-core fonts-dejavu-extra
           fonts-dancingscript librsvg2-bin "$@")
 
-missing=()
-for package in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    echo "Устанавливаю: ${missing[*]}"
-    SUDO=""
-    [[ $(id -u) -eq 0 ]] || SUDO="sudo"
-    export DEBIAN_FRONTEND=noninteractive
-    $SUDO apt-get update -q
-    $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/install.sh" "${packages[@]}"
 
 build="$root/build"
 if [[ ! -f "$build/build.ninja" ]]; then
