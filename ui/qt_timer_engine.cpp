@@ -1,37 +1,28 @@
 // Qt's own timers round every wait up to a whole millisecond, so a 5 ms step comes up to a
 // fifth of its interval late, and later still when a paint ran after it was started. One
-// kernel timer, armed to the nanosecond for the earliest tick, wakes the event loop on
-// time. The order is Qt's: the earliest tick first, timers due together in the order they
-// were started, and a timer more than an interval behind counts afresh from now.
+// kernel timer (TimerAlarm), armed for the earliest tick, wakes the event loop on time. The order
+// is Qt's: the earliest tick first, timers due together in the order they were started, and a timer
+// more than an interval behind counts afresh from now.
 #include "qt_timer_engine.h"
 
-#include <sys/timerfd.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <optional>
 #include <set>
-#include <system_error>
 #include <tuple>
 #include <utility>
 
-#include <QSocketNotifier>
+#include "timer_alarm.h"
 
 namespace ui {
 namespace {
 
-using Nanoseconds = std::int64_t;
+using Nanoseconds = TimerAlarm::Nanoseconds;
 constexpr Nanoseconds kPerMs = 1'000'000;
-constexpr Nanoseconds kPerSecond = 1'000'000'000;
 
 Nanoseconds monotonicNow() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return Nanoseconds{now.tv_sec} * kPerSecond + now.tv_nsec;
+    return TimerAlarm::now();
 }
 
 }  // namespace
@@ -40,16 +31,7 @@ class QtTimerEngine::Scheduler {
 public:
     class Backend;
 
-    Scheduler() : m_fd(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
-        if (m_fd < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
-        m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { fireDue(); });
-    }
-
-    ~Scheduler() {
-        m_notifier.reset();
-        close(m_fd);
-    }
+    Scheduler() : m_alarm([this] { fireDue(); }) {}
 
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -67,8 +49,7 @@ private:
     void fireDue();
     void arm();
 
-    int m_fd;
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    TimerAlarm m_alarm;
     std::set<Key> m_due;
     std::uint64_t m_nextOrder = 0;
     Nanoseconds m_armedFor = kDisarmed;
@@ -119,7 +100,6 @@ void QtTimerEngine::Scheduler::insert(Backend& backend, Nanoseconds due) {
 // open a box whose own event loop fires timers meanwhile, so the next tick is taken from
 // the set afresh each time and the kernel timer is armed before each handler runs.
 void QtTimerEngine::Scheduler::fireDue() {
-    // Arming it again, as below, also makes the kernel timer unreadable: no read needed.
     m_armedFor = kExpired;
     const Nanoseconds now = monotonicNow();
     while (!m_due.empty()) {
@@ -139,11 +119,7 @@ void QtTimerEngine::Scheduler::fireDue() {
 void QtTimerEngine::Scheduler::arm() {
     const Nanoseconds target = m_due.empty() ? kDisarmed : std::get<0>(*m_due.begin());
     if (target == m_armedFor) return;
-    itimerspec when{};
-    when.it_value.tv_sec = target / kPerSecond;
-    when.it_value.tv_nsec = target % kPerSecond;
-    // An absolute time already past fires at once; zero disarms.
-    timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &when, nullptr);
+    m_alarm.armAt(target);
     m_armedFor = target;
 }
 

@@ -1,4 +1,4 @@
-// Timers on one Linux timerfd watched by the Qt event loop, precise to well under a
+// Timers on one kernel timer watched by the Qt event loop, precise to well under a
 // millisecond. Create it after the QApplication; its timers must not outlive it.
 #pragma once
 
