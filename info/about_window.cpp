@@ -20,7 +20,7 @@ constexpr double kFullHeight = 2175;
 }  // namespace
 
 const std::string kAuthorGreeting =
-    "Автор программы Pell.Связь: pell@example.org; мессенджер 123-456-789";
+    "Автор программы Pell.Связь: pell@example.org; 123-456-789";
 const std::string kSiteGreeting = "Посетите сайт моего создателя! www.example.com  ";
 // One paragraph, no line breaks: the box wraps it.
 const std::string kUsersLetter =

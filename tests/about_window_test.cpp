@@ -61,9 +61,8 @@ private slots:
         QCOMPARE(bench.window().hiddenTriggerArmed, ui::Int16(0));
         const auto& shown = bench.boxes().shown;
         QCOMPARE(shown.size(), std::size_t(2));
-        const std::string author = "Автор программы Pell.Связь: ";
-        QCOMPARE(shown[0].text.substr(0, author.size()), author);
-        QVERIFY(shown[0].text.find("@example.org; ") != std::string::npos);
+        // The e-mail address, "; " and the number, nothing between.
+        QCOMPARE(shown[0].text, std::string("Автор программы Pell.Связь: pell@example.org; 123-456-789"));
         QCOMPARE(shown[0].title, std::string("Информация"));
         const std::string site = "Посетите сайт моего создателя! www.example.com  ";
         QCOMPARE(shown[1].text, site);
