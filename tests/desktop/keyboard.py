@@ -6,7 +6,7 @@ import sys
 
 import pyatspi
 
-from desktop import (Checks, Failure, application, control, descendants, keys, program,
+from desktop import (Checks, Failure, application, control, descendants, keys, poll, program,
                      shown_window, wait_for, window)
 
 MAIN_TITLE = "Генератор случайных чисел. Pell"
@@ -43,11 +43,13 @@ class Focus:
             self.name = event.source.name
 
     def press(self, key, expected):
-        """Types the key and waits until the focus has moved, which must be to expected."""
+        """Types the key and waits until the focus has moved, which must be to expected.
+        On a busy machine an event of the step before may come first: the focus has until
+        the deadline to arrive."""
         before = self.events
         keys(key)
         wait_for(lambda: self.events > before, 5, f"фокус сдвинулся после {key}")
-        if expected is not None and self.name != expected:
+        if expected is not None and poll(lambda: self.name == expected, 5) is None:
             raise Failure(f"после {key} фокус на «{self.name}», а не на «{expected}»")
 
     def press_until(self, key, target, most):
