@@ -109,7 +109,7 @@ GraphWindow::GraphWindow(ui::Services& services)
             *this, kBottomNumbers[n - 1], std::to_string(n), ui::Rect{left, 4560, 255, 255}));
         m_numbers.back()->setAccessibleName("Ось X: " + std::to_string(n));
         // Narrow enough that 10 to 20 stand apart on their 240-twip pitch.
-        m_numbers.back()->setFont({8.25, false, "DejaVu Sans Condensed"});
+        m_numbers.back()->setFont({8.25, false, "Liberation Sans Narrow"});
     }
     for (int n = 1; n <= 16; ++n) {
         m_numbers.push_back(std::make_unique<ui::Label>(*this, kLeftNumbers[n - 1],

@@ -62,7 +62,8 @@ private slots:
         const auto& shown = bench.boxes().shown;
         QCOMPARE(shown.size(), std::size_t(2));
         // The e-mail address, "; " and the number, nothing between.
-        QCOMPARE(shown[0].text, std::string("Автор программы Pell.Связь: pell@example.org; 123-456-789"));
+        QCOMPARE(shown[0].text,
+                 std::string("Автор программы Pell.Связь: pell@example.org; 123-456-789"));
         QCOMPARE(shown[0].title, std::string("Информация"));
         const std::string site = "Посетите сайт моего создателя! www.example.com  ";
         QCOMPARE(shown[1].text, site);

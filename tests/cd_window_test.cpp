@@ -73,7 +73,7 @@ private slots:
         // The condensed face of the address: narrower than the window's usual face.
         const QWidget* address = w.find("Label3")->widget();
         QFont usual = address->font();
-        usual.setFamily("DejaVu Sans");
+        usual.setFamily("MS Sans Serif");
         QVERIFY(QFontMetrics(address->font()).horizontalAdvance("www.example.com") <
                 QFontMetrics(usual).horizontalAdvance("www.example.com"));
 

@@ -10,6 +10,7 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include "faces.h"
 #include "qt_dialogs.h"
 #include "qt_timer_engine.h"
 #include "system_clock.h"
@@ -75,9 +76,7 @@ Application::Application(int& argc, char** argv, MediaControl& media, Management
     if (m_parts->translator.load(QStringLiteral("qtbase_ru"),
                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&m_parts->translator);
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
-    // The About window's script face, where it is missing.
-    QFont::insertSubstitution(QStringLiteral("Pristina"), QStringLiteral("Dancing Script"));
+    installFaces();
 }
 
 Application::~Application() = default;

@@ -57,6 +57,8 @@ public:
 
     // Controls by their names, for the windows' own lookups and for tests.
     Control* find(const std::string& name) const;
+    // All of them, in creation order.
+    const std::vector<Control*>& controls() const { return m_stack; }
     Timer* findTimer(const std::string& name) const;
     template <class T>
     T& control(const std::string& name) const {

@@ -96,6 +96,10 @@ void Label::setLineSpacing(int percent) {
     widget()->update();
 }
 
+int Label::lineSpacing() const {
+    return static_cast<const ClickLabel*>(widget())->lineSpacing;
+}
+
 void Label::setForeColor(Color color) {
     setColor(widget(), QPalette::WindowText, color);
 }

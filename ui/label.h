@@ -22,6 +22,7 @@ public:
     // Wrapped lines closer together (below 100 per cent of the font's height), where two
     // lines must fit a row that the font's own spacing overflows.
     void setLineSpacing(int percent);
+    int lineSpacing() const;
 
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }
     // A user's click on the label.

@@ -13,6 +13,7 @@
 #include <QStaticText>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -143,11 +144,13 @@ public:
     void write(const QString& text) {
         if (text.size() <= 1 && quiet() && !m_screenReader) {
             m_held = text;
+            if (m_narrowed) fitText();
             update();
             return;
         }
         m_held.reset();
         setText(text);
+        fitText();
         // A text wider than the box shows its beginning.
         if (text.size() > 1) setCursorPosition(0);
     }
@@ -176,7 +179,21 @@ protected:
             default:
                 break;
         }
-        return QLineEdit::event(event);
+        const bool handled = QLineEdit::event(event);
+        switch (event->type()) {
+            case QEvent::FontChange:
+                if (!m_fitting) m_font = font();
+                fitText();
+                break;
+            case QEvent::ReadOnlyChange:
+            case QEvent::Resize:
+            case QEvent::StyleChange:
+                fitText();
+                break;
+            default:
+                break;
+        }
+        return handled;
     }
 
     void paintEvent(QPaintEvent* event) override {
@@ -207,6 +224,40 @@ protected:
     }
 
 private:
+    // A read-only text wider than the box is drawn narrower, just enough to show it whole
+    // at its height: a last letter cut off reads as another ("П" as "Г"). Typing scrolls
+    // as usual.
+    void fitText() {
+        const QString text = shown();
+        QFont wanted = m_font;
+        if (isReadOnly() && text.size() > 1) {
+            QStyleOptionFrame panel;
+            initStyleOption(&panel);
+            const QRect contents = style()
+                                       ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                                       .marginsRemoved(textMargins());
+            const qreal room = contents.width() - 4;  // QLineEdit's two pixels either side
+            const qreal width = QFontMetricsF(m_font).horizontalAdvance(text);
+            if (width > room) {
+                // Down from the proportional guess until hinting agrees; no less than half.
+                int stretch = std::clamp(int(100 * room / width) + 1, kNarrowest, 100);
+                for (;; --stretch) {
+                    wanted.setStretch(stretch);
+                    if (stretch == kNarrowest ||
+                        QFontMetricsF(wanted).horizontalAdvance(text) <= room)
+                        break;
+                }
+            }
+        }
+        m_narrowed = wanted != m_font;
+        if (wanted == font()) return;
+        m_fitting = true;
+        setFont(wanted);
+        m_fitting = false;
+    }
+
+    static constexpr int kNarrowest = 50;
+
     // A screen reader that starts later reads the held text from QLineEdit.
     void accessibilityActiveChanged(bool active) override {
         m_screenReader = active;
@@ -269,6 +320,9 @@ private:
     }
 
     const Form& m_form;
+    QFont m_font = font();  // as the window set it; narrowed only to fit a text
+    bool m_fitting = false;
+    bool m_narrowed = false;
     bool m_screenReader;
     std::optional<QString> m_held;
     Look m_look;

@@ -8,7 +8,7 @@ constexpr ui::Color kRed = 0x000000FF;
 constexpr ui::Color kGreen = 0x0000FF00;
 constexpr ui::Color kCyan = 0x00FFFF00;
 constexpr ui::Color kOlive = 0x0000C0C0;
-constexpr const char* kCondensedFace = "DejaVu Sans Condensed";
+constexpr const char* kCondensedFace = "Liberation Sans Narrow";
 
 }  // namespace
 
@@ -21,11 +21,9 @@ CdWindow::CdWindow(ui::Services& services)
       Command2(*this, "Command2", "Закрыть", {3960, 2160, 1455, 855}),
       Label3(*this, "Label3", kCdSiteAddress, {960, 3120, 4215, 855}) {
     Label1.setForeColor(kRed);
-    // Condensed, so that the warning and the status each stay on one line, clear of
-    // each other.
-    Label1.setFont({12, true, kCondensedFace});
+    Label1.setFont({12, true});
     Label2.setForeColor(kGreen);
-    Label2.setFont({13.5, true, kCondensedFace});
+    Label2.setFont({13.5, true});
     Command1.setFaceColor(kCyan);
     Command1.setFont({12});
     Command2.setFaceColor(kOlive);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "ui/command_button.h"
+#include "ui/faces.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/menu_item.h"
@@ -16,8 +17,11 @@
 namespace testing {
 
 MainWindowBench::MainWindowBench(QDateTime start)
-    : services(start),
-      m_window([this] { return std::make_unique<app::MainWindow>(services.services); }) {
+    : services(start), m_window([this] {
+          // The faces the program's start-up installs.
+          ui::installFaces();
+          return std::make_unique<app::MainWindow>(services.services);
+      }) {
     // The clock draws once a second; scripted draws are meant for the generators.
     services.random.keepApart("Form1.Timer4");
     m_window.show();
