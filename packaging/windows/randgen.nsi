@@ -1,0 +1,85 @@
+; The installer for Windows, in Russian: for the current user or for all users, with a
+; Start-menu entry and an uninstaller that removes exactly what was installed.
+; makensis -DVERSION=1.0.0 -DFILES=files.nsh -DICON=randgen.ico -DOUTFILE=setup.exe randgen.nsi
+; FILES (written by scripts/windows.sh) defines INSTALL_FILES and UNINSTALL_FILES over the
+; deployment folder.
+; A 64-bit installer, like the program: it runs where the program does.
+Target amd64-unicode
+SetCompressor /SOLID lzma
+
+!define APP "randgen"
+!define NAME "Генератор случайных чисел"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP}"
+
+!define MULTIUSER_EXECUTIONLEVEL Highest
+!define MULTIUSER_MUI
+!define MULTIUSER_INSTALLMODE_COMMANDLINE
+!define MULTIUSER_USE_PROGRAMFILES64
+!define MULTIUSER_INSTALLMODE_INSTDIR "${APP}"
+!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_KEY "Software\${APP}"
+!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallDir"
+!include MultiUser.nsh
+!include MUI2.nsh
+!include "${FILES}"
+
+Name "${NAME}"
+OutFile "${OUTFILE}"
+BrandingText "${NAME} ${VERSION}"
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_FINISHPAGE_RUN "$INSTDIR\randgen.exe"
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=1049 "ProductName" "${NAME}"
+VIAddVersionKey /LANG=1049 "FileDescription" "Установка программы «${NAME}»"
+VIAddVersionKey /LANG=1049 "CompanyName" "Pell"
+VIAddVersionKey /LANG=1049 "LegalCopyright" "© Pell"
+VIAddVersionKey /LANG=1049 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
+
+!insertmacro MULTIUSER_PAGE_INSTALLMODE
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "Russian"
+
+Function .onInit
+    !insertmacro MULTIUSER_INIT
+FunctionEnd
+
+Function un.onInit
+    !insertmacro MULTIUSER_UNINIT
+FunctionEnd
+
+Section "Программа"
+    !insertmacro INSTALL_FILES
+    SetOutPath "$INSTDIR"
+    WriteUninstaller "$INSTDIR\uninstall.exe"
+    ; The working folder of the shortcut is the program's own.
+    CreateShortcut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\randgen.exe" "" "$INSTDIR\randgen.exe" 0
+
+    WriteRegStr SHCTX "Software\${APP}" "InstallDir" "$INSTDIR"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "Pell"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\randgen.exe"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode'
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode /S'
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+; Only what the installer put there: a folder the user chose may hold files of their own.
+Section "Uninstall"
+    Delete "$SMPROGRAMS\${NAME}.lnk"
+    !insertmacro UNINSTALL_FILES
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+    DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+    DeleteRegValue SHCTX "Software\${APP}" "InstallDir"
+    DeleteRegKey /ifempty SHCTX "Software\${APP}"
+SectionEnd

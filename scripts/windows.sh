@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the program for Windows on Debian 12, as root: Qt for Windows first (once per
+# machine, cached outside the tree), then in build-windows/ the folder the program runs
+# from, randgen-<version>-win64.zip and randgen-<version>-setup.exe.
+# Usage: scripts/windows.sh
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=$root/build-windows
+
+fail() {
+    echo "windows: ОШИБКА: $*" >&2
+    exit 1
+}
+
+# The host's tools: the icon is drawn by rsvg-convert and packed by icotool, Qt's Russian
+# texts and the script face come from Debian's packages, NSIS builds the installer.
+"$root/scripts/install.sh" cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+    librsvg2-bin icoutils nsis qt6-translations-l10n fonts-dancingscript fonts-liberation2
+qt=$("$root/scripts/windows_qt.sh" | tail -n 1)
+[[ -f "$qt/.complete" ]] || fail "нет Qt для Windows ($qt)"
+
+build=$out/build
+if [[ ! -f "$build/build.ninja" ]]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DCMAKE_STRIP=/usr/bin/x86_64-w64-mingw32-strip >/dev/null
+fi
+cmake --build "$build"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[[ -n "$version" ]] || fail "не удалось узнать версию программы"
+
+# The folder the program runs from as it stands.
+name=randgen-$version
+folder=$out/$name
+rm -rf "$folder"
+cmake --install "$build" --prefix "$folder" --strip >/dev/null
+# Qt's libraries and the runtime come with their symbol tables: a third of their size.
+find "$folder" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+
+zip=$out/$name-win64.zip
+rm -f "$zip"
+(cd "$out" && cmake -E tar cf "$zip" --format=zip "$name")
+
+# The installer installs and removes exactly the folder's files.
+files=$out/files.nsh
+{
+    echo '!macro INSTALL_FILES'
+    (cd "$folder" && find . -type d | sort) | while read -r dir; do
+        windir=${dir#.}
+        windir=${windir//\//\\}
+        echo "    SetOutPath \"\$INSTDIR$windir\""
+        find "$folder/$dir" -maxdepth 1 -type f | sort | while read -r file; do
+            echo "    File \"$file\""
+        done
+    done
+    echo '!macroend'
+    echo '!macro UNINSTALL_FILES'
+    (cd "$folder" && find . -type f | sort) | while read -r file; do
+        winfile=${file#.}
+        echo "    Delete \"\$INSTDIR${winfile//\//\\}\""
+    done
+    # The deepest folders first; the installation folder itself goes last, if empty.
+    (cd "$folder" && find . -mindepth 1 -type d | sort -r) | while read -r dir; do
+        windir=${dir#.}
+        echo "    RMDir \"\$INSTDIR${windir//\//\\}\""
+    done
+    echo '!macroend'
+} >"$files"
+
+setup=$out/$name-setup.exe
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DFILES="$files" \
+    -DICON="$build/packaging/windows/randgen.ico" -DOUTFILE="$setup" \
+    "$root/packaging/windows/randgen.nsi" || fail "установщик не собран"
+
+echo "Готово: $folder"
+echo "        $zip"
+echo "        $setup"

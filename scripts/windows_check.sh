@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The Windows program as a Windows user meets it, under wine on a private Xvfb: installs
+# build-windows/randgen-<version>-setup.exe silently into a fresh wine prefix, starts the
+# installed program, chooses a length and presses "Генерировать" in the digits panel by
+# clicking where the layout puts them, sees the cells change, closes the window (exit code
+# 0), then uninstalls and sees the installed files gone. Never touches the power items or
+# the CD window. Usage: scripts/windows_check.sh [screenshot.png]
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=$root/build-windows
+shot=${1:-$out/check/main-window.png}
+check=$out/check
+
+fail() {
+    echo "windows_check: ОШИБКА: $*" >&2
+    exit 1
+}
+say() { echo "windows_check: $*"; }
+
+"$root/scripts/install.sh" wine64 xvfb xauth xdotool imagemagick locales
+setup=$(ls "$out"/randgen-*-setup.exe 2>/dev/null | head -n 1)
+[[ -n "$setup" ]] || fail "нет установщика в $out: сначала scripts/windows.sh"
+
+rm -rf "$check"
+mkdir -p "$check/locale" "$(dirname "$shot")"
+export WINEPREFIX=$check/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine's menu entries and file types go to XDG folders: none of the user's.
+export XDG_CONFIG_HOME=$check/xdg/config XDG_DATA_HOME=$check/xdg/data XDG_RUNTIME_DIR=$check/runtime
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# Russian, as the program's users have it, from the prefix on: the weekday, the time and
+# Windows' own texts in their language. The locale is compiled into the check's folder;
+# the machine's own stay as they are.
+localedef -i ru_RU -f UTF-8 "$check/locale/ru_RU.UTF-8" >/dev/null 2>&1 || fail "нет русской локали"
+export LOCPATH=$check/locale LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+wine=/usr/lib/wine/wine64
+server=/usr/lib/wine/wineserver
+
+xvfb=""
+cleanup() {
+    timeout 10 "$server" -k >/dev/null 2>&1 || true
+    [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$check/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+    [[ -s "$check/display" ]] && break
+    sleep 0.1
+done
+[[ -s "$check/display" ]] || fail "не запустился Xvfb"
+export DISPLAY=:$(head -n 1 "$check/display")
+
+say "префикс wine"
+timeout -k 5 180 "$wine" wineboot --init >/dev/null 2>&1 || fail "префикс wine не создан"
+# A drive f: would let a stray click move a real tray.
+[[ ! -e "$WINEPREFIX/dosdevices/f:" && ! -L "$WINEPREFIX/dosdevices/f:" ]] ||
+    rm -f "$WINEPREFIX/dosdevices/f:"
+
+say "установка $(basename "$setup")"
+timeout -k 5 120 "$wine" "$setup" /S /CurrentUser >"$check/setup.log" 2>&1 || fail "установка не удалась"
+installed=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/randgen' -type d | head -n 1)
+[[ -n "$installed" && -f "$installed/randgen.exe" ]] || fail "после установки нет randgen.exe"
+shortcut=$(find "$WINEPREFIX/drive_c/users" -name 'Генератор случайных чисел.lnk' | head -n 1)
+[[ -n "$shortcut" ]] || fail "нет ярлыка в меню «Пуск»"
+find "$installed" -type f | sort >"$check/installed.txt"
+say "установлено файлов: $(wc -l <"$check/installed.txt")"
+
+# The engine's 5 ms steps under wine, for information: the machine is shared.
+if [[ -f "$out/build/bench/timer_steps.exe" ]]; then
+    cp "$out/build/bench/timer_steps.exe" "$check/"
+    cp "$installed"/*.dll "$check/"
+    say "шаги по 5 мс: $(cd "$check" && timeout 60 "$wine" timer_steps.exe --seconds 4 2>/dev/null | tr -d '\r')"
+fi
+
+say "запуск"
+(cd "$installed" && exec "$wine" randgen.exe) >"$check/run.log" 2>&1 &
+program=$!
+# By the Latin end of the caption: how a pattern with Cyrillic matches the window's name
+# depends on the locales of wine and xdotool. The whole caption is compared after.
+started=$SECONDS
+window=$(timeout 120 xdotool search --sync --onlyvisible --name 'Pell$' | head -n 1) ||
+    fail "окно программы не появилось"
+caption=$(xdotool getwindowname "$window")
+[[ "$caption" == "Генератор случайных чисел. Pell" ]] || fail "заголовок окна «$caption»"
+say "окно появилось за $((SECONDS - started)) с"
+sleep 2  # the first paint and a clock tick
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The client area is 746 × 550 pixels; the menu bar takes the rest of the height.
+top=$((Y + HEIGHT - 550))
+left=$X
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$shot"
+say "снимок: $shot"
+
+# Where the layout puts them, in twips from the client area's corner (15 to a pixel): the
+# digits panel's length list at (0, 5280), its Generate at (1080, 5280, 1335, 855), its
+# first cell at (0, 6120, 495, 495).
+cell() { import -window root -crop "29x29+$((left + 2))+$((top + 408 + 2))" "$1"; }
+cell "$check/cell-before.png"
+xdotool mousemove $((left + 20)) $((top + 352 + 8)) click 1  # the list's first item, " 1"
+sleep 0.5
+xdotool mousemove $((left + 72 + 44)) $((top + 352 + 28)) click 1
+changed=0
+for _ in $(seq 30); do
+    sleep 0.2
+    cell "$check/cell-after.png"
+    difference=$(compare -metric AE "$check/cell-before.png" "$check/cell-after.png" null: 2>&1 || true)
+    if [[ "$difference" =~ ^[0-9]+$ ]] && ((difference > 20)); then
+        changed=1
+        break
+    fi
+done
+((changed)) || fail "после «Генерировать» первая клетка не изменилась"
+say "клетка изменилась ($difference точек)"
+
+say "закрытие окна"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --window "$window" alt+F4
+status=0
+for _ in $(seq 100); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program" 2>/dev/null && fail "программа не завершилась после закрытия окна"
+wait "$program" || status=$?
+((status == 0)) || fail "программа завершилась с кодом $status"
+
+say "удаление"
+timeout -k 5 120 "$wine" "$installed/uninstall.exe" /S /CurrentUser >"$check/uninstall.log" 2>&1 ||
+    fail "удаление не удалось"
+# The uninstaller runs on from a copy of itself: wait for it to finish.
+for _ in $(seq 100); do
+    [[ -e "$installed" || -e "$shortcut" ]] || break
+    sleep 0.2
+done
+[[ ! -e "$shortcut" ]] || fail "ярлык остался после удаления"
+if [[ -e "$installed" ]]; then
+    find "$installed" >&2
+    fail "после удаления остались файлы"
+fi
+say "всё в порядке"
