@@ -18,7 +18,7 @@ fail() {
 }
 say() { echo "windows_check: $*"; }
 
-"$root/scripts/install.sh" wine64 xvfb xauth xdotool imagemagick locales
+"$root/scripts/install.sh" wine64 fonts-wine xvfb xauth xdotool imagemagick locales
 setup=$(ls "$out"/randgen-*-setup.exe 2>/dev/null | head -n 1)
 [[ -n "$setup" ]] || fail "нет установщика в $out: сначала scripts/windows.sh"
 
@@ -54,6 +54,9 @@ export DISPLAY=:$(head -n 1 "$check/display")
 
 say "префикс wine"
 timeout -k 5 180 "$wine" wineboot --init >/dev/null 2>&1 || fail "префикс wine не создан"
+# Windows' interface face (Tahoma) where Windows keeps it: Debian's wine does not find
+# wine's own faces by itself, and its font mapper then takes any face at all.
+cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 # A drive f: would let a stray click move a real tray.
 [[ ! -e "$WINEPREFIX/dosdevices/f:" && ! -L "$WINEPREFIX/dosdevices/f:" ]] ||
     rm -f "$WINEPREFIX/dosdevices/f:"
