@@ -73,14 +73,16 @@ MainWindow::MainWindow(ui::Services& services)
     Label6.setAccessibleValueName("Часы");
     Label6.setAccessibleDescription("Текущее время; изредка на несколько секунд адрес сайта");
     Label7.setAccessibleValueName("День недели");
-    Label3.setAccessibleName("Сайт программы");
-    Label4.setAccessibleName("Номер мессенджера");
-    Label5.setAccessibleName("Электронная почта");
+    // What the strip shows, said with what it is; the messenger's label says so itself.
+    Label3.setAccessibleValueName("Сайт программы");
+    Label5.setAccessibleValueName("Почта");
 
     wirePanel(m_digits);
     wirePanel(m_symbols);
     wirePanel(m_mixed);
     wirePanel(m_binary);
+    // The keyboard starts where a run starts: the first panel's length.
+    m_digits.countList().setFocus();
     // The two buttons of the hidden trigger: the digits panel's clear history arms it,
     // the binary panel's clear result reads it.
     m_digits.clearHistoryButton().onClick([this] {

@@ -123,6 +123,7 @@ PanelLayout PanelLayout::binary() {
 Panel::Panel(ui::Form& form, const PanelLayout& layout, ui::Int16& position,
              ui::Int16& historyCount)
     : m_form(form),
+      m_title(layout.title),
       m_order(layout.order),
       m_position(position),
       m_historyCount(historyCount),
@@ -141,9 +142,10 @@ Panel::Panel(ui::Form& form, const PanelLayout& layout, ui::Int16& position,
     m_heading.setAccessibleName(layout.title);
     const std::string title = layout.title + ", ";
     m_countList.setAccessibleName(title + "длина результата");
-    m_generate.setAccessibleName(title + "генерировать");
-    m_clearResult.setAccessibleName(title + "удалить результат");
-    m_clearHistory.setAccessibleName(title + "удалить историю");
+    // What the button says first, as a person sees it and a speech-input user says it.
+    m_generate.setAccessibleName("Генерировать, " + layout.title);
+    m_clearResult.setAccessibleName("Удалить результат, " + layout.title);
+    m_clearHistory.setAccessibleName("Удалить историю, " + layout.title);
 
     m_clearResult.setFaceColor(kGreen);
     m_clearResult.setFont({9.75});
@@ -161,6 +163,8 @@ Panel::Panel(ui::Form& form, const PanelLayout& layout, ui::Int16& position,
         cell->setForeColor(kGreen);
         cell->setFont({13.5, true});
         cell->setAccessibleName(title + "символ " + std::to_string(k));
+        // A click still selects and copies; Tab goes by to what a person acts on.
+        cell->setTabStop(false);
         m_cells[k - 1] = std::move(cell);
     }
 }
@@ -232,6 +236,7 @@ void Panel::fileHistory(ui::Timer& filingTimer) {
     if (m_historyCount >= 0 && m_historyCount < kSlots) {
         slot(m_historyCount + 1).setText(joined);
         slot(m_historyCount + 1).announce("Записан результат: " + joined);
+        m_form.announce(m_title + ": " + joined);
         m_historyCount = ui::add(m_historyCount, 1);
     }
     filingTimer.setEnabled(false);

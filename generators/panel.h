@@ -98,6 +98,7 @@ private:
     std::string joinedCells() const;
 
     ui::Form& m_form;
+    std::string m_title;
     GenerateOrder m_order;
     ui::Int16& m_position;
     ui::Int16& m_historyCount;

@@ -126,7 +126,7 @@ GraphWindow::GraphWindow(ui::Services& services)
     Label65.setAccessibleValueName("Сумма координат X");
     Label66.setAccessibleName("Подпись суммы Y");
     Label67.setAccessibleValueName("Сумма координат Y");
-    Label30.setAccessibleName("Сайт программы");
+    Label30.setAccessibleValueName("Сайт программы");
     Command3.setAccessibleName("Признак открытого генератора");
 
     for (ui::Label* axis : {&Label40, &Label39}) axis->setFont({12, true});
@@ -242,6 +242,7 @@ void GraphWindow::drawGraph() {
     }
     Label67.setCaption(ui::singleToText(sumY));
     Label65.setCaption(ui::singleToText(sumX));
+    announce("Точки нанесены. Сумма X: " + Label65.caption() + ", сумма Y: " + Label67.caption());
 }
 
 void GraphWindow::Command2_Click() {

@@ -25,10 +25,8 @@ WaitSplash::WaitSplash(ui::Services& services, ui::FormInstance<GraphWindow>& gr
     Label2_0.setForeColor(0x00FFFF00);
     for (ui::Label* credit : {&Label3_0, &Label4_0}) credit->setForeColor(0x0000FFFF);
     for (ui::Label* credit : {&Label2_0, &Label3_0, &Label4_0}) credit->setFont({13.5});
-    Label5.setAccessibleName("Год: 2008");
-    Label1.setAccessibleName("Подождите");
-    Label3_0.setAccessibleName("Программист");
-    Label4_0.setAccessibleName("Автор: PELL");
+    // The credits say what they show, without the blanks that place them.
+    Label4_0.setAccessibleName("PELL");
 }
 
 void WaitSplash::Timer1_Timer() {

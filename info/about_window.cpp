@@ -19,8 +19,7 @@ constexpr double kFullHeight = 2175;
 
 }  // namespace
 
-const std::string kAuthorGreeting =
-    "Автор программы Pell.Связь: pell@example.org; 123-456-789";
+const std::string kAuthorGreeting = "Автор программы Pell.Связь: pell@example.org; 123-456-789";
 const std::string kSiteGreeting = "Посетите сайт моего создателя! www.example.com  ";
 // One paragraph, no line breaks: the box wraps it.
 const std::string kUsersLetter =
@@ -68,9 +67,9 @@ AboutWindow::AboutWindow(ui::Services& services)
     Label4.setForeColor(kYellow);
     Label4.setFont({13.5});
 
-    Label5.setAccessibleName("Год: 2008");
-    Label6.setAccessibleName("Программист");
-    Label4.setAccessibleName("Автор: PELL");
+    // The credits say what they show, without the blanks that place them.
+    Label5.setAccessibleName("2008 Year");
+    Label4.setAccessibleName("PELL");
     Text1.setAccessibleName("Письмо пользователям");
 
     Command1.onClick([this] { Command1_Click(); });

@@ -11,12 +11,37 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "graph/graph_opener.h"
+#include "graph/graph_window.h"
 #include "tests/support/generator_steps.h"
 #include "tests/support/main_window_bench.h"
+#include "ui/list_box.h"
+#include "utilities/cd_window.h"
 
 using testing::MainWindowBench;
 
 namespace {
+
+// What a screen reader is told: the notifications that start showing, by their names. (Qt
+// turns a widget's showing into the accessibility event; the desktop test hears that.)
+class Heard : public QObject {
+public:
+    Heard() { qApp->installEventFilter(this); }
+    QStringList take() { return std::exchange(m_said, {}); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(object);
+            if (shown && shown->role() == QAccessible::Notification)
+                m_said << shown->text(QAccessible::Name);
+        }
+        return false;
+    }
+
+private:
+    QStringList m_said;
+};
 
 QAccessible::Role expectedRole(const QWidget* widget) {
     if (qobject_cast<const QLabel*>(widget)) return QAccessible::StaticText;
@@ -40,9 +65,14 @@ void checkWindow(ui::Form& form) {
     for (QWidget* widget : widgets) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(accessible);
+        if (accessible->role() == QAccessible::Notification) continue;  // says, is not a control
         const QString name = accessible->text(QAccessible::Name);
         const QString where = form.name().c_str() + QString(".") + widget->objectName();
-        QVERIFY2(name.contains(russian), qPrintable(where + ": «" + name + "»"));
+        // Russian, unless it is what the control shows (the credits in English).
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        const QString shown = label ? label->text().simplified() : QString();
+        QVERIFY2(name.contains(russian) || (!shown.isEmpty() && name == shown),
+                 qPrintable(where + ": «" + name + "»"));
         QVERIFY2(!names.contains(name), qPrintable(where + ": the name «" + name + "» again"));
         names.insert(name);
         QVERIFY2(expectedRole(widget) != QAccessible::NoRole, qPrintable(where));
@@ -84,41 +114,98 @@ private slots:
         QCOMPARE(name("List2"), QString("Числа, длина результата"));
         QCOMPARE(name("Text28"), QString("Двоичные числа, история, строка 7"));
         QCOMPARE(name("CS15"), QString("Числа и символы, символ 15"));
-        QCOMPARE(name("Command5"), QString("Символы, генерировать"));
+        QCOMPARE(name("Command5"), QString("Генерировать, Символы"));
+        QCOMPARE(name("Command9"), QString("Удалить историю, Двоичные числа"));
+        QCOMPARE(name("Command3"), QString("Удалить результат, Числа"));
+        QCOMPARE(name("Label3"), QString("Сайт программы: www.example.com"));
+        QCOMPARE(name("Label4"), QString("Мессенджер: 123-456-789"));
+        QCOMPARE(name("Label5"), QString("Почта: pell@example.org"));
+        QCOMPARE(name("Label1(0)"), QString("Числа"));
         QCOMPARE(name("Label6"), QString("Часы: 10:00:00"));
         QCOMPARE(name("Label7"), QString("День недели: воскресенье"));
         bench.advance(1000);
         QCOMPARE(name("Label6"), QString("Часы: 10:00:01"));
     }
 
-    // Tab follows the panels from left to right, and each from top to bottom.
+    // Tab follows the panels from left to right, and each from top to bottom, through
+    // what a person acts on: the history rows to copy, the buttons and the lists. The
+    // result cells are left out, but still take a click. The keyboard starts at the
+    // digits panel's length.
     void tabOrder() {
         MainWindowBench bench;
+        QCOMPARE(bench.window().window()->focusWidget(), bench.window().find("List2")->widget());
         QStringList expected;
-        const char* panels[][4] = {{"Text", "Command3", "List2", "Command1"},
-                                   {"Text", "Command10", "List1", "Command5"},
-                                   {"Text", "Command11", "List3", "Command6"},
-                                   {"Text", "Command7", "List4", "Command8"}};
+        const char* panels[][3] = {{"Command3", "List2", "Command1"},
+                                   {"Command10", "List1", "Command5"},
+                                   {"Command11", "List3", "Command6"},
+                                   {"Command7", "List4", "Command8"}};
         const char* clearHistory[] = {"Command4", "Command12", "Command2", "Command9"};
         for (int p = 0; p < 4; ++p) {
             for (int k = 1; k <= 7; ++k) expected << QString("Text%1").arg(7 * p + k);
-            expected << panels[p][1] << panels[p][2] << panels[p][3] << clearHistory[p];
-            for (int k = 1; k <= 15; ++k)
-                expected << QString::fromStdString(p == 0 ? testing::kDigitCells[k - 1]
-                                                          : std::string(p == 1   ? "sym"
-                                                                        : p == 2 ? "CS"
-                                                                                 : "odin") +
-                                                                std::to_string(k));
+            expected << panels[p][0] << panels[p][1] << panels[p][2] << clearHistory[p];
         }
         QStringList chain;
         QWidget* widget = bench.window().find("Text1")->widget();
-        for (int step = 0; step < expected.size(); ++step) {
+        for (int step = 0; step <= expected.size(); ++step) {
             chain << widget->objectName();
             do {
                 widget = widget->nextInFocusChain();
             } while (widget->objectName().isEmpty() || !(widget->focusPolicy() & Qt::TabFocus));
         }
-        QCOMPARE(chain, expected);
+        QCOMPARE(chain, expected + QStringList{"Text1"});  // and round again
+        for (const std::string& cell : testing::kDigitCells)
+            QCOMPARE(bench.window().find(cell)->widget()->focusPolicy(), Qt::ClickFocus);
+    }
+
+    // The length list by keyboard: with nothing chosen the first Down, Up, Home or Space
+    // chooses " 1"; Up at the top stays there; digits typed choose their length.
+    void lengthListByKeyboard_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("Down") << QList<int>{Qt::Key_Down} << " 1";
+        QTest::newRow("Space") << QList<int>{Qt::Key_Space} << " 1";
+        QTest::newRow("Home") << QList<int>{Qt::Key_Home} << " 1";
+        QTest::newRow("Up") << QList<int>{Qt::Key_Up} << " 1";
+        QTest::newRow("Up at the top") << QList<int>{Qt::Key_Down, Qt::Key_Up, Qt::Key_Up} << " 1";
+        QTest::newRow("Down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << " 2";
+        QTest::newRow("End") << QList<int>{Qt::Key_End} << " 15";
+        QTest::newRow("7") << QList<int>{Qt::Key_7} << " 7";
+        QTest::newRow("1 2") << QList<int>{Qt::Key_1, Qt::Key_2} << " 12";
+        QTest::newRow("1 9 makes 9") << QList<int>{Qt::Key_1, Qt::Key_9} << " 9";
+        QTest::newRow("1 2 3 makes 3") << QList<int>{Qt::Key_1, Qt::Key_2, Qt::Key_3} << " 3";
+        QTest::newRow("Down after 7") << QList<int>{Qt::Key_7, Qt::Key_Down} << " 8";
+    }
+    void lengthListByKeyboard() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, chosen);
+        MainWindowBench bench;
+        QWidget* list = bench.window().find("List2")->widget();
+        for (int key : keys) QTest::keyClick(list, Qt::Key(key));
+        QCOMPARE(QString::fromStdString(bench.window().control<ui::ListBox>("List2").text()),
+                 chosen);
+    }
+
+    // Where the keyboard is shows plainly: a focused button or list looks other than it
+    // does unfocused, by a frame of dark pixels.
+    void focusShows() {
+        MainWindowBench bench;
+        QApplication::setActiveWindow(bench.window().window());
+        for (const char* name : {"Command1", "Command3", "Command4", "List2"}) {
+            QWidget* widget = bench.window().find(name)->widget();
+            widget->clearFocus();
+            const QImage unfocused = widget->grab().toImage();
+            widget->setFocus();
+            QVERIFY(widget->hasFocus());
+            const QImage focused = widget->grab().toImage();
+            QCOMPARE(focused.size(), unfocused.size());
+            int darker = 0;
+            for (int y = 0; y < focused.height(); ++y)
+                for (int x = 0; x < focused.width(); ++x)
+                    darker += qGray(focused.pixel(x, y)) < 64 && qGray(unfocused.pixel(x, y)) >= 64;
+            // At least a line of the frame all round.
+            QVERIFY2(darker >= focused.width() + focused.height(),
+                     qPrintable(QStringLiteral("%1: %2 pixels darker").arg(name).arg(darker)));
+        }
     }
 
     // Until a length is chosen the list says so; afterwards it no longer does.
@@ -163,6 +250,44 @@ private slots:
         QCOMPARE(description("Text2"), QString());
         bench.click("Command4");  // an emptied history holds no result just filed
         QCOMPARE(description("Text1"), QString());
+    }
+
+    // A screen reader hears each filing once, with its panel, whatever has focus; and the
+    // graph's sums when a pass ends, and the CD window's new status.
+    void announcementsAreHeard() {
+        Heard heard;
+        MainWindowBench bench;
+        for (const auto* panel : {&testing::kDigitsPanel, &testing::kBinaryPanel}) {
+            panel->start(bench, " 2");
+            bench.advance(2000);
+        }
+        bench.services.random.setFallback(0.99f);
+        for (const auto* panel : {&testing::kSymbolsPanel, &testing::kMixedPanel}) {
+            panel->start(bench, " 2");
+            bench.advance(3000);
+        }
+        const QStringList said = heard.take();
+        QCOMPARE(said.size(), 4);
+        const QStringList titles{"Числа", "Двоичные числа", "Символы", "Числа и символы"};
+        const char* rows[] = {"Text1", "Text22", "Text8", "Text15"};
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(said[k], titles[k] + ": " + QString::fromStdString(bench.text(rows[k])));
+        bench.advance(5000);
+        QCOMPARE(heard.take(), QStringList{});  // nothing from the flicker or the clock
+
+        bench.click("график(3)");
+        bench.advance(1000);
+        graph::GraphWindow& graph = bench.window().graph().graphWindow().get();
+        bench.click(graph, "Command1");
+        bench.advance(1000);
+        QCOMPARE(heard.take(), QStringList{QString::fromStdString(
+                                   "Точки нанесены. Сумма X: " + bench.text(graph, "Label65") +
+                                   ", сумма Y: " + bench.text(graph, "Label67"))});
+
+        bench.click("CD");
+        bench.click(bench.window().cdWindow().get(), "Command1");
+        bench.click(bench.window().cdWindow().get(), "Command2");
+        QCOMPARE(heard.take(), (QStringList{"Открыть CD-ROM", "Закрыть CD-ROM"}));
     }
 };
 

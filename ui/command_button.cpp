@@ -13,7 +13,8 @@ namespace ui {
 namespace {
 
 // QPushButton keeps its caption on one line; these buttons are narrow and wrap theirs. The
-// caption is wrapped once, not on every paint; the style keeps its own bevels.
+// caption is wrapped once, not on every paint; the style keeps its own bevels, and the
+// focus is shown plainly, as the style's own mark hardly shows on a coloured face.
 class WrappingButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -43,6 +44,12 @@ protected:
         painter.drawStaticText(QPointF(area.x() + shift + (area.width() - size.width()) / 2,
                                        area.y() + shift + (area.height() - size.height()) / 2),
                                m_caption);
+        // The keyboard is here: a dark frame inside the face, plain on every face colour.
+        if (hasFocus()) {
+            painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(rect()).adjusted(3, 3, -3, -3));
+        }
     }
 
 private:

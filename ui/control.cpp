@@ -62,6 +62,15 @@ void Control::setFont(const Font& font) {
     if (m_widget) m_widget->setFont(toQFont(font));
 }
 
+void Control::setTabStop(bool stop) {
+    if (!m_widget || m_widget->focusPolicy() == Qt::NoFocus) return;
+    m_widget->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void Control::setFocus() {
+    if (m_widget) m_widget->setFocus();
+}
+
 void Control::setAccessibleName(const std::string& name) {
     if (m_widget) m_widget->setAccessibleName(toQString(name));
 }

@@ -37,6 +37,11 @@ public:
     bool visible() const { return m_visible; }
     virtual void setVisible(bool visible);
     void setFont(const Font& font);
+    // Whether Tab stops at the control; one left out still takes a click and keeps its
+    // place for screen readers.
+    void setTabStop(bool stop);
+    // The control has the keyboard, now or when its window next becomes active.
+    void setFocus();
     // What a screen reader says of the control: a short name, unique in its window, and a
     // longer description. Russian, as everything the user meets.
     void setAccessibleName(const std::string& name);

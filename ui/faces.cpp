@@ -2,10 +2,10 @@
 #include "faces.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
+#include <algorithm>
 
 namespace ui {
 

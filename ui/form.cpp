@@ -97,11 +97,35 @@ private:
 
 QPointer<QWidget> lastShown;
 
+// Says a message to a screen reader while nothing changes on screen: a notification that
+// starts showing with the message as its name, which is what Orca speaks. It paints nothing.
+class Announcer : public QWidget {
+public:
+    explicit Announcer(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 1, 1);
+        hide();
+    }
+
+    void say(const QString& message) {
+        hide();
+        setAccessibleName(message);
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
 // A top-level QWidget is a "client" area to screen readers; the program's windows are
 // windows.
 QAccessibleInterface* formWindowAccessible(const QString&, QObject* object) {
-    auto* window = dynamic_cast<FormWindow*>(object);
-    return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+    if (auto* window = dynamic_cast<FormWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    if (auto* announcer = dynamic_cast<Announcer*>(object))
+        return new QAccessibleWidget(announcer, QAccessible::Notification);
+    return nullptr;
 }
 
 }  // namespace
@@ -125,6 +149,7 @@ QFont toQFont(const Font& font) {
 struct Form::Widgets {
     FormWindow* window = nullptr;
     FormSurface* surface = nullptr;
+    Announcer* announcer = nullptr;
     QVBoxLayout* layout = nullptr;
     QMenuBar* menuBar = nullptr;
 };
@@ -191,6 +216,11 @@ void Form::setCaption(const std::string& caption) {
 
 void Form::setAccessibleName(const std::string& name) {
     m_widgets->window->setAccessibleName(toQString(name));
+}
+
+void Form::announce(const std::string& message) {
+    if (!m_widgets->announcer) m_widgets->announcer = new Announcer(m_widgets->surface);
+    m_widgets->announcer->say(toQString(message));
 }
 
 void Form::setBackColor(Color color) {

@@ -43,6 +43,8 @@ public:
     void setCaption(const std::string& caption);
     // What a screen reader calls the window, where its caption says nothing to a user.
     void setAccessibleName(const std::string& name);
+    // Has a screen reader say the message once, whatever has focus.
+    void announce(const std::string& message);
     Color backColor() const { return m_backColor; }
     void setBackColor(Color color);
     // A Qt resource path, drawn unscaled from the top-left corner.

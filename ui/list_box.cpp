@@ -2,7 +2,10 @@
 #include "list_box.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QPainter>
 
 #include "form.h"
 #include "qt_support.h"
@@ -15,6 +18,10 @@ QListWidget* list(QWidget* widget) {
 }
 
 // Once an item is chosen the list always has one: a click or Ctrl+click only moves the choice.
+// By keyboard, the first Down, Up, Home or Space chooses the first item (End the last),
+// and typing the
+// number chooses it, the blank before it notwithstanding ("1", "2" quickly for " 12").
+// Focused, it wears a dark frame.
 class ChoiceList : public QListWidget {
 public:
     using QListWidget::QListWidget;
@@ -26,6 +33,79 @@ protected:
         if (!index.isValid() || flags == QItemSelectionModel::NoUpdate) return flags;
         return QItemSelectionModel::ClearAndSelect;
     }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && selectedItems().isEmpty() && count() > 0) {
+            switch (event->key()) {
+                case Qt::Key_Down:
+                case Qt::Key_Up:
+                case Qt::Key_Home:
+                case Qt::Key_Space:
+                    chooseRow(0);
+                    return;
+                case Qt::Key_End:
+                    chooseRow(count() - 1);
+                    return;
+                default:
+                    break;
+            }
+        }
+        const QString typed = event->text();
+        if (plain && typed.size() == 1 && typed.front().isDigit()) {
+            typeDigit(typed);
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+
+    // The frame's own look goes dark and two pixels wide while the list has the keyboard.
+    bool event(QEvent* event) override {
+        const bool handled = QListWidget::event(event);
+        if (event->type() == QEvent::Paint && hasFocus()) {
+            QPainter painter(this);
+            painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
+            painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        }
+        return handled;
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QListWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QListWidget::focusOutEvent(event);
+        update();
+    }
+
+private:
+    // Digits typed one soon after another make one number; one that makes no item starts
+    // a new number.
+    void typeDigit(const QString& digit) {
+        const bool soon = m_sinceTyped.isValid() &&
+                          m_sinceTyped.elapsed() < QApplication::keyboardInputInterval();
+        m_sinceTyped.start();
+        m_typed = soon ? m_typed + digit : digit;
+        for (const QString& attempt : {m_typed, digit}) {
+            for (int row = 0; row < count(); ++row) {
+                if (item(row)->text().trimmed() == attempt) {
+                    m_typed = attempt;
+                    chooseRow(row);
+                    return;
+                }
+            }
+        }
+        m_typed.clear();
+    }
+
+    void chooseRow(int row) {
+        setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(row), QAbstractItemView::PositionAtTop);
+    }
+
+    QString m_typed;
+    QElapsedTimer m_sinceTyped;
 };
 
 }  // namespace

@@ -32,7 +32,7 @@ CdWindow::CdWindow(ui::Services& services)
     Label3.setFont({21.75, true, kCondensedFace});
     setTabOrder({&Label1, &Command1, &Label2, &Command2, &Label3});
     Label2.setAccessibleValueName("Состояние");
-    Label3.setAccessibleName("Сайт");
+    Label3.setAccessibleValueName("Сайт");
 
     Command1.onClick([this] { Command1_Click(); });
     Command2.onClick([this] { Command2_Click(); });
@@ -48,11 +48,13 @@ void CdWindow::sendDoorCommands(const std::string& door) {
 void CdWindow::Command1_Click() {
     sendDoorCommands("Open");
     Label2.setCaption("Открыть CD-ROM");
+    announce(Label2.caption());
 }
 
 void CdWindow::Command2_Click() {
     sendDoorCommands("Closed");
     Label2.setCaption("Закрыть CD-ROM");
+    announce(Label2.caption());
 }
 
 }  // namespace utilities

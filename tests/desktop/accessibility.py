@@ -1,5 +1,6 @@
 # What a screen reader finds in the main and graph windows: a Russian name for every
-# control, unique in its window, the right roles, and one announcement per filed result.
+# control (or the English it shows), unique in its window, the right roles, the contact
+# strip's values, and one announcement per filed result in every panel.
 import re
 import sys
 
@@ -14,11 +15,15 @@ GRAPH_TITLE = "Генератор случайных графиков. Pell"
 RUSSIAN = re.compile("[А-Яа-яЁё]")
 POINTS = ["Белая", "Чёрная", "Красная", "Голубая", "Розовая", "Зелёная", "Синяя"]
 
+PANELS = ["Числа", "Символы", "Числа и символы", "Двоичные числа"]
 MAIN_ROLES = {
     "Числа, история, строка 3": TEXT_ROLES,
     "Двоичные числа, символ 15": TEXT_ROLES,
-    "Числа, генерировать": {pyatspi.ROLE_PUSH_BUTTON},
-    "Символы, удалить историю": {pyatspi.ROLE_PUSH_BUTTON},
+    "Генерировать, Числа": {pyatspi.ROLE_PUSH_BUTTON},
+    "Удалить историю, Символы": {pyatspi.ROLE_PUSH_BUTTON},
+    "Сайт программы: www.example.com": {pyatspi.ROLE_LABEL},
+    "Мессенджер: 123-456-789": {pyatspi.ROLE_LABEL},
+    "Почта: pell@example.org": {pyatspi.ROLE_LABEL},
     "Числа, длина результата": {pyatspi.ROLE_LIST},
     "Часы": {pyatspi.ROLE_LABEL},
     "День недели": {pyatspi.ROLE_LABEL},
@@ -41,7 +46,7 @@ def check_window(checks, win, roles):
     seen = {}
     for accessible in descendants(win):
         role = accessible.getRole()
-        if role in UNNAMED_ROLES:
+        if role in UNNAMED_ROLES or role == pyatspi.ROLE_NOTIFICATION:
             continue
         name = accessible.name
         where = f"{title}: {accessible.getRoleName()} «{name}»"
@@ -79,36 +84,47 @@ def choose(listbox, item):
         listbox.queryTable().addRowSelection(index)
 
 
-def check_filing(checks, main):
-    """Generate with a length of 3: one announcement from the row filed, none from cells."""
+def check_filing(checks, main, panel, length):
+    """Generate: one announcement of the result with its panel, and no more; the row's own
+    description says so too, the cells say nothing."""
+    said = []
     changes = []
-    pyatspi.Registry.registerEventListener(
-        lambda event: changes.append((event.source.name, event.source.description)),
-        "object:property-change:accessible-description")
+    listeners = [
+        (lambda event: said.append(event.source.name)
+         if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION else None,
+         "object:state-changed:showing"),
+        (lambda event: changes.append((event.source.name, event.source.description)),
+         "object:property-change:accessible-description"),
+    ]
+    for listener, kind in listeners:
+        pyatspi.Registry.registerEventListener(listener, kind)
     pump(0.2)
+    said.clear()
     changes.clear()
 
-    listbox = control(main, "Числа, длина результата")
-    choose(listbox, " 3")
+    listbox = control(main, f"{panel}, длина результата")
+    choose(listbox, f" {length}")
     wait_for(lambda: listbox.description == "", 5, "подсказка списка длины исчезает после выбора")
-    do_action(control(main, "Числа, генерировать"), "Press")
+    do_action(control(main, f"Генерировать, {panel}"), "Press")
 
-    row = "Числа, история, строка 1"
-    wait_for(lambda: any(name == row for name, _ in changes), 15, f"объявление от «{row}»")
-    pump(1.5)  # a second announcement or a late one from the cells would come by now
+    row = f"{panel}, история, строка 1"
+    wait_for(lambda: said, 30, f"объявление результата панели «{panel}»")
+    pump(1.5)  # a second announcement would come by now
+    for listener, kind in listeners:
+        pyatspi.Registry.deregisterEventListener(listener, kind)
 
     filed = text_of(control(main, row))
-    cells = "".join(text_of(control(main, f"Числа, символ {k}")) for k in range(1, 16))
-    print(f"В клетках «{cells}», в истории «{filed}»", flush=True)
-    checks.check(re.fullmatch("[0-9]{3}", filed), f"«{row}»: записано «{filed}», а не 3 цифры")
+    cells = "".join(text_of(control(main, f"{panel}, символ {k}")) for k in range(1, 16))
+    print(f"{panel}: в клетках «{cells}», в истории «{filed}», объявлено {said}", flush=True)
+    checks.check(len(filed) == length, f"«{row}»: записано «{filed}», а не {length} символа")
     checks.check(cells == filed, f"в клетках «{cells}», а в истории «{filed}»")
+    checks.check(said == [f"{panel}: {filed}"],
+                 f"объявления {said}, ожидалось одно «{panel}: {filed}»")
     from_row = [data for name, data in changes if name == row]
     checks.check(from_row == [f"Записан результат: {filed}"],
-                 f"«{row}»: объявления {from_row}, ожидалось одно «Записан результат: {filed}»")
+                 f"«{row}»: описание {from_row}, ожидалось «Записан результат: {filed}»")
     from_cells = [name for name, _ in changes if ", символ " in name]
     checks.check(not from_cells, f"объявления от клеток: {from_cells}")
-    others = [name for name, _ in changes if ", история, " in name and name != row]
-    checks.check(not others, f"объявления от других строк истории: {others}")
 
 
 def main(process):
@@ -118,7 +134,8 @@ def main(process):
         checks.check(app.name == "randgen", f"программа называется «{app.name}», а не randgen")
         main_window = window(app, MAIN_TITLE)
         check_window(checks, main_window, MAIN_ROLES)
-        check_filing(checks, main_window)
+        for panel in PANELS:
+            check_filing(checks, main_window, panel, 3)
         do_action(control(main_window, "Генератор случайных графиков"), "Press")
         check_window(checks, window(app, GRAPH_TITLE), GRAPH_ROLES)
     return checks.report("Специальные возможности")

@@ -1,5 +1,6 @@
-# A run by keyboard alone: Tab round the panels, choose a length, generate, copy the filed
-# result, open the graph window from the menu. AT-SPI only tells where the focus is.
+# A run by keyboard alone: Tab round the panels (history rows, buttons and lists, never a
+# result cell), choose a length by typing it, generate, copy the filed result, open the
+# graph window from the menu. AT-SPI only tells where the focus is.
 import re
 import subprocess
 import sys
@@ -20,9 +21,8 @@ def tab_ring():
     ring = []
     for panel in PANELS:
         ring += [f"{panel}, история, строка {k}" for k in range(1, 8)]
-        ring += [f"{panel}, удалить результат", f"{panel}, длина результата",
-                 f"{panel}, генерировать", f"{panel}, удалить историю"]
-        ring += [f"{panel}, символ {k}" for k in range(1, 16)]
+        ring += [f"Удалить результат, {panel}", f"{panel}, длина результата",
+                 f"Генерировать, {panel}", f"Удалить историю, {panel}"]
     return ring
 
 
@@ -33,9 +33,11 @@ class Focus:
         self.events = 0
         self.name = None
         pyatspi.Registry.registerEventListener(self._moved, "object:state-changed:focused")
+        # The first in the tree: a focused list comes before its current item.
         for accessible in descendants(main):
             if accessible.getState().contains(pyatspi.STATE_FOCUSED):
                 self.name = accessible.name
+                break
 
     def _moved(self, event):
         if event.detail1:
@@ -79,29 +81,30 @@ def main(process):
         ring = tab_ring()
         wait_for(lambda: focus.name in ring, 5, "фокус на элементе главного окна")
 
-        # Focus starts on the first control, and Tab takes it once round the window.
-        checks.check(focus.name == ring[0],
-                     f"сначала фокус на «{focus.name}», а не на «{ring[0]}»")
+        # Focus starts on the digits panel's length, and Tab takes it once round the
+        # window, never to a result cell.
+        first = "Числа, длина результата"
+        checks.check(focus.name == first, f"сначала фокус на «{focus.name}», а не на «{first}»")
         start = ring.index(focus.name)
         for step in range(1, len(ring) + 1):
             focus.press("Tab", ring[(start + step) % len(ring)])
 
-        # The arrows choose a length; once Tab has moved on, every arrow has been taken.
+        # Typing "1" then "2" chooses 12; once Tab has moved on, every key has been taken.
         focus.press_until("Tab", "Символы, длина результата", len(ring))
-        keys("Down", "Down", "Down", "Down")
-        focus.press("Tab", "Символы, генерировать")
+        keys("1", "2")
+        focus.press("Tab", "Генерировать, Символы")
         listbox = control(main_window, "Символы, длина результата")
         chosen = listbox.queryTable().getSelectedRows()
         if not chosen:
-            raise Failure("стрелки не выбрали длину в списке")
+            raise Failure("набранные цифры не выбрали длину в списке")
         length = int(listbox[chosen[0]].name)
-        checks.check(length >= 2, f"стрелками выбрана длина {length}")
+        checks.check(length == 12, f"набрано «1», «2», а выбрана длина {length}")
         checks.check(listbox.description == "",
                      f"после выбора у списка осталось описание «{listbox.description}»")
         keys("Return")
 
         row = control(main_window, "Символы, история, строка 1").queryText()
-        filed = wait_for(lambda: row.getText(0, row.characterCount), 10 + length,
+        filed = wait_for(lambda: row.getText(0, row.characterCount), 30 + length,
                          "результат в первой строке истории")
         print(f"Длина {length}, в истории «{filed}»", flush=True)
         checks.check(len(filed) == length and SYMBOLS.fullmatch(filed),

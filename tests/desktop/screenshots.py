@@ -72,7 +72,7 @@ def finished_runs(main):
         # A click chooses the 1 on show, the arrows go on from there.
         click(control(main, f"{panel}, длина результата"), 0.3)
         keys(*["Down"] * (length - 1))
-        click(control(main, f"{panel}, генерировать"))
+        click(control(main, f"Генерировать, {panel}"))
     for panel, length in RUNS:
         row = control(main, f"{panel}, история, строка 1")
         wait_for(lambda: len(text_of(row)) == length, 30, f"результат панели «{panel}»")
