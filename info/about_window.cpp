@@ -118,6 +118,8 @@ void AboutWindow::Timer5_Timer() {
 void AboutWindow::Timer6_Timer() {
     Text1.setText(kUsersLetter);
     Timer6.setEnabled(false);
+    // The reader is taken to the letter.
+    Text1.setFocus();
 }
 
 }  // namespace info

@@ -1,5 +1,6 @@
 // The About window: the greetings at every creation, the credits, and the animation that
 // the button starts, tick by tick on virtual time.
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include "tests/support/main_window_bench.h"
@@ -157,7 +158,17 @@ private slots:
         QCOMPARE(bench.text(w, "Text1"), info::kUsersLetter);
         QVERIFY(!bench.timerOn(w, "Timer6"));
         QVERIFY(letterBox(w).locked());
-        bench.advance(10000);  // the final state lasts
+        // The keyboard is taken to the letter, and moves a caret through it line by line.
+        auto* letter = static_cast<QPlainTextEdit*>(letterBox(w).widget());
+        QCOMPARE(w.window()->focusWidget(), letter);
+        QVERIFY(letter->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+        QCOMPARE(letter->textCursor().position(), 0);
+        QTest::keyClick(letter, Qt::Key_Down);
+        QVERIFY(letter->textCursor().position() > 0);
+        QTest::keyClick(letter, Qt::Key_End, Qt::ShiftModifier);
+        QVERIFY(letter->textCursor().hasSelection());
+        QCOMPARE(bench.text(w, "Text1"), info::kUsersLetter);  // and changes nothing
+        bench.advance(10000);                                  // the final state lasts
         QCOMPARE(letterBox(w).height(), 2180.0);
         QCOMPARE(bench.text(w, "Text1"), info::kUsersLetter);
     }

@@ -280,6 +280,7 @@ private slots:
         for (int tick = 1; tick <= 211; ++tick) {
             bench.advance(5);
             QVERIFY(letterBox(w).visible());
+            QCOMPARE(w.window()->focusWidget(), letterBox(w).widget());  // taken to the letter
             QCOMPARE(letterBox(w).height(), 270.0 + 20 * tick);
             QCOMPARE(bench.timerOn(w, "Timer1"), tick < 211);
         }

@@ -381,9 +381,14 @@ bool TextBox::locked() const {
 }
 
 void TextBox::setLocked(bool locked) {
-    if (m_multiLine)
-        static_cast<QPlainTextEdit*>(widget())->setReadOnly(locked);
-    else
+    if (m_multiLine) {
+        auto* edit = static_cast<QPlainTextEdit*>(widget());
+        edit->setReadOnly(locked);
+        // Read-only, a letter still has a caret the keyboard moves, so that it can be read
+        // (and selected) line by line.
+        if (locked)
+            edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    } else
         static_cast<QLineEdit*>(widget())->setReadOnly(locked);
 }
 
