@@ -12,8 +12,12 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRegion>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <utility>
 
 #include "control.h"
 #include "image.h"
@@ -149,6 +153,7 @@ QFont toQFont(const Font& font) {
 struct Form::Widgets {
     FormWindow* window = nullptr;
     FormSurface* surface = nullptr;
+    QScrollArea* scroll = nullptr;  // only while the window is larger than the screen
     Announcer* announcer = nullptr;
     QVBoxLayout* layout = nullptr;
     QMenuBar* menuBar = nullptr;
@@ -254,7 +259,48 @@ void Form::setIcon(const std::string& resource) {
     m_widgets->window->setWindowIcon(QIcon(toQString(resource)));
 }
 
+// A window larger than the screen's free area (a large scale on a small screen) shows its
+// surface in a scroll area, so that every control can be reached; the layout and every
+// control's geometry stay as written.
+void Form::fitScreen() {
+    QWidget* window = m_widgets->window;
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // What the window manager puts round the window: known once it has been shown, a
+    // title bar's worth before.
+    QSize frame = window->frameGeometry().size() - window->geometry().size();
+    if (!window->isVisible() && frame.isEmpty())
+        frame = QSize(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const int menu = m_widgets->menuBar ? m_widgets->menuBar->sizeHint().height() : 0;
+    const QSize room = screen->availableGeometry().size() - frame - QSize(0, menu);
+    const QSize content = m_widgets->surface->size();
+    const bool fits = content.width() <= room.width() && content.height() <= room.height();
+    if (fits) {
+        if (!m_widgets->scroll) return;
+        m_widgets->layout->removeWidget(m_widgets->scroll);
+        m_widgets->scroll->takeWidget();
+        m_widgets->surface->setParent(window);
+        m_widgets->layout->addWidget(m_widgets->surface);
+        m_widgets->surface->show();
+        delete std::exchange(m_widgets->scroll, nullptr);
+        return;
+    }
+    if (!m_widgets->scroll) {
+        m_widgets->layout->removeWidget(m_widgets->surface);
+        m_widgets->scroll = new QScrollArea(window);
+        m_widgets->scroll->setFrameShape(QFrame::NoFrame);
+        m_widgets->scroll->setWidget(m_widgets->surface);
+        m_widgets->layout->addWidget(m_widgets->scroll);
+    }
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize shown = content;
+    if (shown.width() > room.width()) shown.rheight() += bar;
+    if (shown.height() > room.height()) shown.rwidth() += bar;
+    m_widgets->scroll->setFixedSize(shown.boundedTo(room));
+}
+
 void Form::show() {
+    fitScreen();
     m_widgets->window->show();
     m_widgets->window->raise();
     lastShown = m_widgets->window;

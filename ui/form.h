@@ -101,6 +101,7 @@ public:
 
 private:
     struct Widgets;
+    void fitScreen();
 
     Services& m_services;
     std::string m_name;
