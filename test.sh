@@ -8,7 +8,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # imagemagick: not for the tests, but so that ./run.sh after ./test.sh installs nothing.
 "$root/scripts/setup.sh" clang-format dbus-daemon g++-mingw-w64-x86-64-posix wine64 \
     desktop-file-utils appstream dpkg-dev file xvfb xauth libxcb1-dev xdotool xclip \
-    at-spi2-core python3-pyatspi imagemagick
+    at-spi2-core python3-pyatspi imagemagick lintian
 
 cd "$root"
 find app bench generators graph info tests ui utilities \( -name '*.h' -o -name '*.cpp' \) -print0 |

@@ -58,7 +58,7 @@ MainWindow::MainWindow(ui::Services& services)
       m_power(services),
       m_aboutWindow([&services] { return std::make_unique<info::AboutWindow>(services); }),
       m_hiddenTrigger(services, m_digits.slot(1), Timer5, hiddenTriggerArmed, hiddenPollTicks) {
-    setIcon(":/assets/icon.png");
+    setIcon(":/assets/icons");
     setPicture(":/assets/background.jpg");
 
     for (ui::Label* clock : {&Label6, &Label7}) {

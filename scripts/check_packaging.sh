@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks what a Linux desktop gets: the install layout, the desktop entry and AppStream
-# metainfo as their validators see them, and the .deb with its fields and files.
+# metainfo as their validators see them, the stripped install, and the .deb with its fields
+# and files, clean to lintian.
 # Usage: scripts/check_packaging.sh BUILD_FOLDER
 set -euo pipefail
 
@@ -19,6 +20,11 @@ expected=(
     share/applications/$id.desktop
     share/metainfo/$id.metainfo.xml
     share/icons/hicolor/scalable/apps/$id.svg
+    share/doc/randgen/README.md
+    share/doc/randgen/docs/main-window.png
+    share/doc/randgen/copyright
+    share/doc/randgen/changelog.gz
+    share/man/man1/randgen.1.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -46,6 +52,15 @@ for size in 16 48 256; do
     [[ $(png_size "$icon") == "${size}x$size" ]] || fail "значок ${size}x$size не того размера"
 done
 
+# Every picture the guide shows is installed beside it.
+grep -o 'docs/[a-z-]*\.png' "$work/prefix/share/doc/randgen/README.md" | sort -u | while read -r picture; do
+    [[ -s "$work/prefix/share/doc/randgen/$picture" ]] || fail "в руководстве есть $picture, а рядом его нет"
+done
+# Stripped, the program keeps no symbols and none of the compilers' notes.
+cmake --install "$build" --prefix "$work/stripped" --strip >/dev/null
+readelf -S "$work/stripped/bin/randgen" | grep -Eq '\.(symtab|comment)' &&
+    fail "после --strip в программе остались символы или .comment"
+
 # The .deb, unpacked into a throwaway root: the files where the desktop looks for them.
 (cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null) || fail "cpack не собрал пакет"
 deb=$(find "$work/deb" -maxdepth 1 -name 'randgen_*.deb' | head -n 1)
@@ -60,4 +75,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for dependency in libqt6widgets6 libqt6dbus6 libc6 qt6-qpa-plugins qt6-translations-l10n; do
     [[ "$depends" == *"$dependency"* ]] || fail "в зависимостях нет $dependency"
 done
+# Debian's own checks of the package, pedantic ones included: no error, no warning.
+if command -v lintian >/dev/null; then
+    tags=$(lintian -EI --pedantic --color never "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
+    [[ -z "$tags" ]] || fail "lintian: $tags"
+else
+    echo "packaging: lintian не установлен, пакет им не проверен" >&2
+fi
 echo "packaging: всё в порядке ($(basename "$deb"))"

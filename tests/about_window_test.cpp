@@ -1,6 +1,7 @@
 // The About window: the greetings at every creation, the credits, and the animation that
 // the button starts, tick by tick on virtual time.
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QtTest>
 
 #include "tests/support/main_window_bench.h"
@@ -118,6 +119,33 @@ private slots:
         QCOMPARE(&about(bench), &w);
         QVERIFY(w.isVisible());
         QCOMPARE(bench.boxes().shown.size(), std::size_t(2));
+    }
+
+    // The shrinking credits are painted at the screen's rate, 60 frames a second offscreen:
+    // every change, but no more than a frame's worth, so that they do not step.
+    void creditsPaintAtTheScreensRate() {
+        MainWindowBench bench;
+        bench.click("программа(2)");
+        info::AboutWindow& w = about(bench);
+        QCoreApplication::processEvents();
+        struct Frames : QObject {
+            int painted = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                painted += event->type() == QEvent::Paint;
+                return false;
+            }
+        } frames;
+        w.surface()->installEventFilter(&frames);
+        bench.click(w, "Command1");
+        for (int ms = 0; ms < 1000; ms += 5) {
+            bench.advance(5);
+            QCoreApplication::processEvents();
+        }
+        const double rate = w.window()->screen()->refreshRate();
+        QVERIFY2(
+            frames.painted >= rate * 0.9 && frames.painted <= rate + 1,
+            qPrintable(
+                QStringLiteral("%1 frames in a second at %2 Hz").arg(frames.painted).arg(rate)));
     }
 
     // Every credit shrinks by 20 twips a tick until the next step would go below zero: it

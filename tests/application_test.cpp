@@ -56,7 +56,18 @@ private slots:
 
     void picturesAreEmbedded() {
         QCOMPARE(QPixmap(":/assets/background.jpg").size(), QSize(1024, 768));
-        QVERIFY(!QPixmap(":/assets/icon.png").isNull());
+        // The icon at every size, sharp where a desktop shows it small or large.
+        const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+        for (int size : {16, 24, 32, 48, 64, 128, 256})
+            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+        // A double-size splash for high-density screens, the same picture.
+        const QImage splash(":/assets/splash.jpg");
+        const QImage doubled(":/assets/splash@2x.jpg");
+        QCOMPARE(doubled.size(), splash.size() * 2);
+        const QImage halved =
+            doubled.scaled(splash.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        for (const QPoint at : {QPoint(60, 50), QPoint(278, 148), QPoint(120, 170), QPoint(5, 200)})
+            QVERIFY(std::abs(qGray(halved.pixel(at)) - qGray(splash.pixel(at))) < 16);
     }
 
 private:

@@ -12,6 +12,7 @@
 
 #include "faces.h"
 #include "qt_dialogs.h"
+#include "qt_support.h"
 #include "qt_timer_engine.h"
 #include "system_clock.h"
 #include "system_random.h"
@@ -70,7 +71,7 @@ Application::Application(int& argc, char** argv, MediaControl& media, Management
     QApplication::setApplicationName(QStringLiteral("randgen"));
     QApplication::setOrganizationName(QStringLiteral("randgen"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.randgen"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
+    QApplication::setWindowIcon(iconFrom(":/assets/icons"));
     QApplication::setStyle(new ProgramStyle);
     // Qt's own buttons and dialogs speak the program's language.
     if (m_parts->translator.load(QStringLiteral("qtbase_ru"),

@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QIcon>
 #include <QImageReader>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <cmath>
 #include <utility>
 
 #include "control.h"
@@ -28,9 +30,14 @@
 namespace ui {
 namespace {
 
-// Thirty frames a second: the quickest of the cells' animations, a character every 5 ms,
-// is a blur to the eye at any frame rate, and the flicker changes every 100 ms.
-constexpr int kFrameMs = 33;
+// A frame at most as often as the screen shows one (60 Hz where it does not say): the
+// About credits shrink in about a second, and at fewer frames they would step. The
+// quickest of the cells' animations, a character every 5 ms, is a blur at any rate.
+int frameMs(const QWidget* window) {
+    const QScreen* screen = window->screen();
+    const qreal hertz = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60;
+    return static_cast<int>(std::ceil(1000 / hertz));
+}
 
 class FormWindow : public QWidget {
 public:
@@ -52,7 +59,8 @@ protected:
                 return true;
             }
             m_framing = true;
-            m_frames->start(kFrameMs, kFrameMs);
+            const int frame = frameMs(this);
+            m_frames->start(frame, frame);
         }
         return QWidget::event(event);
     }
@@ -133,6 +141,15 @@ QAccessibleInterface* formWindowAccessible(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+QIcon iconFrom(const std::string& resource) {
+    const QString path = toQString(resource);
+    const QDir folder(path);
+    if (!folder.exists()) return QIcon(path);
+    QIcon icon;
+    for (const QString& file : folder.entryList(QDir::Files)) icon.addFile(folder.filePath(file));
+    return icon;
+}
 
 QWidget* dialogParent() {
     if (QWidget* active = QApplication::activeWindow()) return active;
@@ -256,7 +273,7 @@ bool Form::hasPicture() const {
 }
 
 void Form::setIcon(const std::string& resource) {
-    m_widgets->window->setWindowIcon(QIcon(toQString(resource)));
+    m_widgets->window->setWindowIcon(iconFrom(resource));
 }
 
 // A window larger than the screen's free area (a large scale on a small screen) shows its

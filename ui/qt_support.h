@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QPalette>
 #include <QRect>
 #include <QString>
@@ -38,6 +39,9 @@ inline QString toQString(const std::string& s) {
 }
 
 QFont toQFont(const Font& font);
+
+// The icon of a Qt resource: one picture, or every size in a resource folder.
+QIcon iconFrom(const std::string& resource);
 
 // The window a modal box belongs to: the active one, or else the one shown last, so that
 // boxes open over the program even where no window manager tells which window is active.
