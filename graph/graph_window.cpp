@@ -108,8 +108,11 @@ GraphWindow::GraphWindow(ui::Services& services)
         m_numbers.push_back(std::make_unique<ui::Label>(
             *this, kBottomNumbers[n - 1], std::to_string(n), ui::Rect{left, 4560, 255, 255}));
         m_numbers.back()->setAccessibleName("Ось X: " + std::to_string(n));
-        // Narrow enough that 10 to 20 stand apart on their 240-twip pitch.
+        // Narrow enough that 10 to 20 stand apart on their 240-twip pitch; these labels
+        // start half a step left of the one-digit ones, so centred in them a "10" keeps
+        // clear of the "9".
         m_numbers.back()->setFont({8.25, false, "Liberation Sans Narrow"});
+        m_numbers.back()->setCentred(n >= 10);
     }
     for (int n = 1; n <= 16; ++n) {
         m_numbers.push_back(std::make_unique<ui::Label>(*this, kLeftNumbers[n - 1],
@@ -130,6 +133,8 @@ GraphWindow::GraphWindow(ui::Services& services)
     Command3.setAccessibleName("Признак открытого генератора");
 
     for (ui::Label* axis : {&Label40, &Label39}) axis->setFont({12, true});
+    // The "X" stands where the last grid line comes down: centred, it keeps clear of it.
+    Label39.setCentred(true);
     Label41.setForeColor(kYellow);
     Label41.setFont({13.5, true});
 

@@ -53,6 +53,67 @@ QString overflow(const QString& text, const QFont& font, const QRect& area, int 
     return {};
 }
 
+// The ink of a label's caption as drawn, each line of it, in the window's surface.
+QList<QRectF> inkOf(const ui::Label& label) {
+    const auto* widget = static_cast<const QLabel*>(label.widget());
+    const QString text = QString::fromStdString(label.caption());
+    const QRect area = widget->contentsRect().translated(widget->pos());
+    QTextLayout layout(text, widget->font());
+    QTextOption option(widget->alignment());
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QFontMetricsF metrics(widget->font());
+    QList<QRectF> ink;
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(area.width());
+        const QString part = text.mid(line.textStart(), line.textLength());
+        const qreal left = (widget->alignment() & Qt::AlignHCenter)
+                               ? (area.width() - line.naturalTextWidth()) / 2
+                               : 0;
+        // The blanks that place a caption ("        2008 Year") draw no ink.
+        qsizetype blanks = 0;
+        while (blanks < part.size() && part[blanks].isSpace()) ++blanks;
+        const QString shown = part.mid(blanks).trimmed();
+        const QRectF tight = metrics.tightBoundingRect(shown);
+        const qreal leading = metrics.horizontalAdvance(part.left(blanks));
+        if (!shown.isEmpty())
+            ink << tight.translated(area.left() + left + leading,
+                                    area.top() + y + metrics.ascent());
+        y += metrics.height() * label.lineSpacing() / 100.0;
+    }
+    layout.endLayout();
+    return ink;
+}
+
+// No line of the window runs through a caption's ink.
+void checkLinesClearTexts(ui::Form& form) {
+    for (const ui::Control* control : form.controls()) {
+        const auto* label = dynamic_cast<const ui::Label*>(control);
+        if (!label || !label->visible()) continue;
+        for (const QRectF& ink : inkOf(*label)) {
+            for (const ui::Line* line : form.lines()) {
+                if (!line->visible()) continue;
+                const QPointF from(qRound(line->x1() / ui::kTwipsPerPixel),
+                                   qRound(line->y1() / ui::kTwipsPerPixel));
+                const QPointF to(qRound(line->x2() / ui::kTwipsPerPixel),
+                                 qRound(line->y2() / ui::kTwipsPerPixel));
+                // Lines across or along the window only: a pixel wide, centred on the points.
+                // An end that meets a caption (the axis's "X") runs through nothing.
+                if (from.x() != to.x() && from.y() != to.y()) continue;
+                const bool across = from.y() == to.y();
+                const QRectF drawn = QRectF(from, to).normalized().adjusted(
+                    across ? 1 : -0.5, across ? -0.5 : 1, across ? -1 : 0.5, across ? 0.5 : -1);
+                QVERIFY2(!drawn.intersects(ink),
+                         qPrintable(QString::fromStdString(form.name() + "." + line->name() +
+                                                           " runs through " + label->name()) +
+                                    " «" + QString::fromStdString(label->caption()) + "»"));
+            }
+        }
+    }
+}
+
 // Every visible label and button caption of the window fits; labels wrap, and so do the
 // buttons, within the face's three-pixel bevel.
 void checkCaptions(ui::Form& form) {
@@ -104,6 +165,7 @@ private slots:
     void mainWindow() {
         MainWindowBench bench;
         checkCaptions(bench.window());
+        checkLinesClearTexts(bench.window());
         // The clock's other text, the site's address.
         bench.window().control<ui::Label>("Label6").setCaption(app::kContactAddress);
         checkCaptions(bench.window());
@@ -153,11 +215,30 @@ private slots:
         bench.advance(100);
         checkCaptions(bench.window().graph().splash().get());
         bench.advance(1000);
-        checkCaptions(bench.window().graph().graphWindow().get());
+        graph::GraphWindow& graph = bench.window().graph().graphWindow().get();
+        checkCaptions(graph);
+        checkLinesClearTexts(graph);
+        // The axis numbers stand apart: a blank at least (four pixels) between one's ink and
+        // the next's, where the digits of one number are a pixel apart.
+        QList<QRectF> numbers;
+        for (int n = 1; n <= 20; ++n) {
+            for (const ui::Control* control : graph.controls()) {
+                if (!control->widget()) continue;
+                const QString name = control->widget()->accessibleName();
+                if (name == QStringLiteral("Ось X: %1").arg(n))
+                    numbers << inkOf(dynamic_cast<const ui::Label&>(*control)).first();
+            }
+        }
+        QCOMPARE(numbers.size(), 20);
+        for (int n = 1; n < 20; ++n) {
+            QVERIFY2(numbers[n].left() - numbers[n - 1].right() >= 4,
+                     qPrintable(QStringLiteral("%1 and %2 touch").arg(n).arg(n + 1)));
+        }
 
         bench.click("CD");
         utilities::CdWindow& cd = bench.window().cdWindow().get();
         checkCaptions(cd);
+        checkLinesClearTexts(cd);
         for (const char* button : {"Command1", "Command2"}) {
             bench.click(cd, button);
             checkCaptions(cd);  // each status
@@ -165,6 +246,7 @@ private slots:
 
         bench.click("программа(2)");
         checkCaptions(bench.window().aboutWindow().get());
+        checkLinesClearTexts(bench.window().aboutWindow().get());
 
         bench.click("Command4");
         bench.click("Command7");

@@ -96,6 +96,10 @@ void Label::setLineSpacing(int percent) {
     widget()->update();
 }
 
+void Label::setCentred(bool centred) {
+    label(widget())->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+}
+
 int Label::lineSpacing() const {
     return static_cast<const ClickLabel*>(widget())->lineSpacing;
 }

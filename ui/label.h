@@ -23,6 +23,8 @@ public:
     // lines must fit a row that the font's own spacing overflows.
     void setLineSpacing(int percent);
     int lineSpacing() const;
+    // The caption's place across the label: left, as written, or centred.
+    void setCentred(bool centred);
 
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }
     // A user's click on the label.
