@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRegion>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -292,8 +293,14 @@ void Form::fitScreen() {
     const QSize room = screen->availableGeometry().size() - frame - QSize(0, menu);
     const QSize content = m_widgets->surface->size();
     const bool fits = content.width() <= room.width() && content.height() <= room.height();
+    if (fits && !m_widgets->scroll) return;
+
+    // Moving the surface takes the keyboard from whoever had it: it comes back after.
+    const QPointer<QWidget> focused = window->focusWidget();
+    const auto refocus = qScopeGuard([&] {
+        if (focused) focused->setFocus();
+    });
     if (fits) {
-        if (!m_widgets->scroll) return;
         m_widgets->layout->removeWidget(m_widgets->scroll);
         m_widgets->scroll->takeWidget();
         m_widgets->surface->setParent(window);
