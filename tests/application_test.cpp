@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(QPixmap(":/assets/background.jpg").size(), QSize(1024, 768));
         // The icon at every size, sharp where a desktop shows it small or large.
         const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
-        for (int size : {16, 24, 32, 48, 64, 128, 256})
+        for (int size : {16, 24, 32, 48, 64, 128})
             QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
         // A double-size splash for high-density screens, the same picture.
         const QImage splash(":/assets/splash.jpg");

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QIcon>
 #include <QImageReader>
 #include <QMenuBar>
@@ -144,11 +146,23 @@ QAccessibleInterface* formWindowAccessible(const QString&, QObject* object) {
 }  // namespace
 
 QIcon iconFrom(const std::string& resource) {
+    // One shared icon per resource: every window asks for the same one, and each size is
+    // decoded once, when a window first needs it (a size given to addFile defers the
+    // decoding).
+    static QHash<QString, QIcon> icons;
     const QString path = toQString(resource);
+    if (const auto found = icons.constFind(path); found != icons.cend()) return *found;
     const QDir folder(path);
-    if (!folder.exists()) return QIcon(path);
     QIcon icon;
-    for (const QString& file : folder.entryList(QDir::Files)) icon.addFile(folder.filePath(file));
+    if (!folder.exists()) {
+        icon = QIcon(path);
+    } else {
+        for (const QString& file : folder.entryList(QDir::Files)) {
+            const int side = QFileInfo(file).completeBaseName().toInt();
+            icon.addFile(folder.filePath(file), side > 0 ? QSize(side, side) : QSize());
+        }
+    }
+    icons.insert(path, icon);
     return icon;
 }
 
