@@ -16,3 +16,12 @@ fi
 mkdir -p "$root/docs"
 bash "$root/tests/desktop/session.sh" /usr/bin/python3 "$root/tests/desktop/screenshots.py" \
     "$program" "$root/docs"
+
+# The Windows program under wine, where scripts/windows.sh has built its installer.
+if compgen -G "$root/build-windows/randgen-*-setup.exe" >/dev/null; then
+    "$root/scripts/windows_check.sh" "$root/docs/windows.png"
+    pngquant --force --skip-if-larger --strip --quality=50-80 --output "$root/docs/windows.png" \
+        "$root/docs/windows.png" || true
+else
+    echo "Снимок под Wine не обновлён: сначала scripts/windows.sh"
+fi

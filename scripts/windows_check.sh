@@ -142,4 +142,6 @@ if [[ -e "$installed" ]]; then
     find "$installed" >&2
     fail "после удаления остались файлы"
 fi
+# The prefix is made afresh each time; the screenshot and the logs stay.
+rm -rf "$WINEPREFIX"
 say "всё в порядке"
