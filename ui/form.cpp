@@ -162,6 +162,8 @@ QIcon iconFrom(const std::string& resource) {
             icon.addFile(folder.filePath(file), side > 0 ? QSize(side, side) : QSize());
         }
     }
+    // Pixmaps go with the application that made them, not at the program's exit after it.
+    if (icons.isEmpty()) qAddPostRoutine([] { icons.clear(); });
     icons.insert(path, icon);
     return icon;
 }

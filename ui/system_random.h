@@ -16,6 +16,9 @@ public:
     // The kernel's generator unless a test names another source; the source outlives this.
     SystemRandom();
     explicit SystemRandom(EntropySource& source) : m_source(&source) {}
+    // A copy would go on reading the original's kernel source.
+    SystemRandom(const SystemRandom&) = delete;
+    SystemRandom& operator=(const SystemRandom&) = delete;
 
     float draw() override;
     const EntropySource& source() const { return *m_source; }
