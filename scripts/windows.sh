@@ -16,15 +16,22 @@ fail() {
 # The host's tools: the icon is drawn by rsvg-convert and packed by icotool, Qt's Russian
 # texts and the script face come from Debian's packages, NSIS builds the installer.
 "$root/scripts/install.sh" cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-    librsvg2-bin icoutils nsis qt6-translations-l10n fonts-dancingscript fonts-liberation2
+    librsvg2-bin icoutils nsis qt6-translations-l10n fonts-dancingscript fonts-liberation2 \
+    fonts-liberation
 qt=$("$root/scripts/windows_qt.sh" | tail -n 1)
 [[ -f "$qt/.complete" ]] || fail "нет Qt для Windows ($qt)"
 
+# A new Qt for Windows (Debian's source or the recipe changed) needs a fresh configure: the
+# old one names the old Qt's toolchain file.
 build=$out/build
+if [[ "$(cat "$build/qt-prefix" 2>/dev/null)" != "$qt" ]]; then
+    rm -rf "$build"
+fi
 if [[ ! -f "$build/build.ninja" ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DCMAKE_STRIP=/usr/bin/x86_64-w64-mingw32-strip >/dev/null
+    echo "$qt" >"$build/qt-prefix"
 fi
 cmake --build "$build"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")

@@ -19,8 +19,10 @@ fail() {
 say() { echo "windows_check: $*"; }
 
 "$root/scripts/install.sh" wine64 fonts-wine xvfb xauth xdotool imagemagick locales
-setup=$(ls "$out"/randgen-*-setup.exe 2>/dev/null | head -n 1)
-[[ -n "$setup" ]] || fail "нет установщика в $out: сначала scripts/windows.sh"
+# The installer of the version last built, not an older one left beside it.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/build/CMakeCache.txt" 2>/dev/null || true)
+setup=$out/randgen-$version-setup.exe
+[[ -n "$version" && -f "$setup" ]] || fail "нет установщика в $out: сначала scripts/windows.sh"
 
 rm -rf "$check"
 mkdir -p "$check/locale" "$(dirname "$shot")"

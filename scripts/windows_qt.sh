@@ -95,7 +95,7 @@ for file in /etc/apt/sources.list.d/*.sources; do
                 line = "Types: deb-src"
             }
             if (tolower($1) == "suites:")
-                for (i = 2; i <= NF; i++) if ($i == codename) suited = 1
+                for (i = 2; i <= NF; i++) if ($i == codename || index($i, codename "-") == 1) suited = 1
             if (tolower($1) == "enabled:" && tolower($2) == "no") enabled = 0
             stanza = stanza line "\n"
         }
@@ -104,7 +104,8 @@ done >"$home/apt/sources.list.d/debian-src.sources"
 for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
     [[ -f "$file" ]] || continue
     awk -v codename="$codename" '$1 == "deb" {
-            for (i = 2; i <= NF; i++) if ($i == codename) { $1 = "deb-src"; print; next }
+            for (i = 2; i <= NF; i++)
+                if ($i == codename || index($i, codename "-") == 1) { $1 = "deb-src"; print; next }
         }' "$file"
 done >"$home/apt/sources.list.d/debian-src.list"
 [[ -s "$home/apt/sources.list.d/debian-src.sources" || -s "$home/apt/sources.list.d/debian-src.list" ]] ||

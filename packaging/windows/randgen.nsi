@@ -28,7 +28,10 @@ BrandingText "${NAME} ${VERSION}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\randgen.exe"
+; The program starts through Explorer, as the signed-in user: started by an installer that
+; ran as administrator, it would keep the administrator's rights and settings.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=1049 "ProductName" "${NAME}"
@@ -48,6 +51,10 @@ VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
 
 Function .onInit
     !insertmacro MULTIUSER_INIT
+FunctionEnd
+
+Function StartProgram
+    Exec '"$WINDIR\explorer.exe" "$INSTDIR\randgen.exe"'
 FunctionEnd
 
 Function un.onInit
