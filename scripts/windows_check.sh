@@ -34,7 +34,9 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 # Windows' own texts in their language. The locale is compiled into the check's folder;
 # the machine's own stay as they are.
 localedef -i ru_RU -f UTF-8 "$check/locale/ru_RU.UTF-8" >/dev/null 2>&1 || fail "нет русской локали"
-export LOCPATH=$check/locale LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+# The shell itself can't load it (its own locale calls don't see LOCPATH): that warning is
+# kept quiet; the programs it starts load it.
+export LOCPATH=$check/locale LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 2>/dev/null
 wine=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver
 

@@ -111,7 +111,10 @@ done >"$home/apt/sources.list.d/debian-src.list"
 [[ -s "$home/apt/sources.list.d/debian-src.sources" || -s "$home/apt/sources.list.d/debian-src.list" ]] ||
     fail "в источниках apt нет записи «deb» для $codename"
 
-apt_options=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$home/apt/sources.list.d"
+# apt's _apt user can't reach a cache inside root's home, and apt would fall back to root
+# with a warning on every file: say so at once. Packages are still checked against the
+# machine's keys.
+apt_options=(-o "APT::Sandbox::User=root" -o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$home/apt/sources.list.d"
              -o "Dir::State::Lists=$home/apt/lists" -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache=")
 say "скачивание исходников qt6-base $debian_version"
 apt-get "${apt_options[@]}" update -q >&2 || fail "apt-get update не удался"
