@@ -142,13 +142,11 @@ void HiddenMessageWindow::Command1_Click() {
 }
 
 void HiddenMessageWindow::Timer1_Timer() {
+    const bool appearing = !Text1.visible();
+    Text1.setVisible(true);
     // The reader is taken to the letter as it appears; the buttons that had the keyboard
     // are gone.
-    if (!Text1.visible()) {
-        Text1.setVisible(true);
-        Text1.setFocus();
-    }
-    Text1.setVisible(true);
+    if (appearing) Text1.setFocus();
     Text1.setHeight(Text1.height() + kGrowStep);
     if (Text1.height() > kFullHeight) Timer1.setEnabled(false);
 }

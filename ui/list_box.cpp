@@ -19,9 +19,8 @@ QListWidget* list(QWidget* widget) {
 
 // Once an item is chosen the list always has one: a click or Ctrl+click only moves the choice.
 // By keyboard, the first Down, Up, Home or Space chooses the first item (End the last),
-// and typing the
-// number chooses it, the blank before it notwithstanding ("1", "2" quickly for " 12").
-// Focused, it wears a dark frame.
+// and typing a number chooses it, the blank before it notwithstanding ("1", "2" quickly
+// for " 12"). Focused, it wears a dark frame.
 class ChoiceList : public QListWidget {
 public:
     using QListWidget::QListWidget;

@@ -144,7 +144,7 @@ public:
     void write(const QString& text) {
         if (text.size() <= 1 && quiet() && !m_screenReader) {
             m_held = text;
-            if (m_narrowed) fitText();
+            if (font() != m_font) fitText();  // narrowed for the text it had
             update();
             return;
         }
@@ -249,7 +249,6 @@ private:
                 }
             }
         }
-        m_narrowed = wanted != m_font;
         if (wanted == font()) return;
         m_fitting = true;
         setFont(wanted);
@@ -322,7 +321,6 @@ private:
     const Form& m_form;
     QFont m_font = font();  // as the window set it; narrowed only to fit a text
     bool m_fitting = false;
-    bool m_narrowed = false;
     bool m_screenReader;
     std::optional<QString> m_held;
     Look m_look;
