@@ -18,25 +18,17 @@ shot="$shot_dir/main-window.png"
 
 # A private runtime folder for the program, as a desktop session would give it.
 runtime=$(mktemp -d /tmp/randgen-runtime.XXXXXX)
-xvfb=""
+xvfb_pid=""
 program_pid=""
 cleanup() {
     [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
-    [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$runtime"
 }
 trap cleanup EXIT
-# Xvfb picks a free display itself and writes its number: a display number of our own
-# choosing could be another server's, and the program would open there.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$runtime/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-    [[ -s "$runtime/display" ]] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
-done
-[[ -s "$runtime/display" ]] || { echo "Не запустился виртуальный экран Xvfb" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$runtime/display") XDG_RUNTIME_DIR=$runtime
+source "$root/scripts/xvfb.sh"
+start_xvfb "$runtime" || exit 1
+export XDG_RUNTIME_DIR=$runtime
 
 "$program" &
 program_pid=$!

@@ -40,21 +40,15 @@ export LOCPATH=$check/locale LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 2>/dev/null
 wine=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver
 
-xvfb=""
+xvfb_pid=""
 cleanup() {
     timeout 10 "$server" -k >/dev/null 2>&1 || true
-    [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$check/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-    [[ -s "$check/display" ]] && break
-    sleep 0.1
-done
-[[ -s "$check/display" ]] || fail "не запустился Xvfb"
-export DISPLAY=:$(head -n 1 "$check/display")
+source "$root/scripts/xvfb.sh"
+start_xvfb "$check" || fail "не запустился Xvfb"
 
 say "префикс wine"
 timeout -k 5 180 "$wine" wineboot --init >/dev/null 2>&1 || fail "префикс wine не создан"
