@@ -9,6 +9,7 @@
 #include "tests/support/test_services.h"
 #include "ui/application.h"
 #include "ui/qt_dialogs.h"
+#include "ui/qt_support.h"
 #include "ui/system_random.h"
 
 class ApplicationTest : public QObject {
@@ -60,6 +61,8 @@ private slots:
         const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
         for (int size : {16, 24, 32, 48, 64, 128})
             QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+        // Every window shares that one icon: each size is decoded once, not once a window.
+        QCOMPARE(ui::iconFrom(":/assets/icons").cacheKey(), QApplication::windowIcon().cacheKey());
         // A double-size splash for high-density screens, the same picture.
         const QImage splash(":/assets/splash.jpg");
         const QImage doubled(":/assets/splash@2x.jpg");
