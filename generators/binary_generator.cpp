@@ -12,6 +12,7 @@ BinaryGenerator::BinaryGenerator(ui::Form& form, Panel& panel)
       od3(form, "od3", 12, false, [this] { od3_Timer(); }),
       od4(form, "od4", 1000, false, [this] { m_panel.fileHistory(od4); }) {
     m_panel.setStartTimer(OD);
+    m_panel.setFilingTimer(od4);
 }
 
 std::string BinaryGenerator::drawBit() {
@@ -36,7 +37,7 @@ void BinaryGenerator::od3_Timer() {
     OD.setEnabled(false);
     OD1.setEnabled(false);
     od3.setEnabled(false);
-    m_panel.finishRun(od4);
+    m_panel.finishRun();
 }
 
 void BinaryGenerator::settleBinaryCell(int k) {

@@ -12,6 +12,7 @@ DigitsGenerator::DigitsGenerator(ui::Form& form, Panel& panel)
       CC(form, "CC", 12, false, [this] { CC_Timer(); }),
       SYM(form, "SYM", 1000, false, [this] { m_panel.fileHistory(SYM); }) {
     m_panel.setStartTimer(CH);
+    m_panel.setFilingTimer(SYM);
 }
 
 std::string DigitsGenerator::drawDigit() {
@@ -36,13 +37,13 @@ void DigitsGenerator::CC_Timer() {
         CH.setEnabled(false);
         chw.setEnabled(false);
         CC.setEnabled(false);
-        m_panel.finishRun(SYM);
+        m_panel.finishRun();
     }
     // The position never passes 14, so a fifteen-digit run ends here: the last cell
     // settles in the same tick as the fourteenth, without flickering.
     if (settled && length == 15 && m_panel.position() == 14) {
         settleDigitCell(15);
-        m_panel.finishRun(SYM);
+        m_panel.finishRun();
     }
 }
 

@@ -11,6 +11,7 @@ MixedGenerator::MixedGenerator(ui::Form& form, Panel& panel)
       Timer2(form, "Timer2", 5, false, [this] { Timer2_Timer(); }),
       Timer3(form, "Timer3", 1000, false, [this] { m_panel.fileHistory(Timer3); }) {
     m_panel.setStartTimer(Timer1);
+    m_panel.setFilingTimer(Timer3);
 }
 
 // 2 r rounded to even gives 2 for r from 0.75 on: a digit one time in four.
@@ -54,7 +55,7 @@ void MixedGenerator::stopTest(double length) {
     if (length != m_panel.position()) return;
     Timer1.setEnabled(false);
     Timer2.setEnabled(false);
-    m_panel.finishRun(Timer3);
+    m_panel.finishRun();
 }
 
 }  // namespace generators

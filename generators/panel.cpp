@@ -171,22 +171,28 @@ Panel::Panel(ui::Form& form, const PanelLayout& layout, ui::Int16& position,
 
 // The run starts once the boxes are answered, from the first cell: a person may read the
 // memory-full question for seconds, and a run made behind it would be cut short or lost
-// when the answer empties the cells.
+// when the answer empties the cells. A run still going from before finishes meanwhile as
+// the run it was, kept or not.
 void Panel::generate() {
     const double length = ui::numericPrefix(m_countList.text());
     bool valid = false;
+    bool declined = false;
     if (m_order == GenerateOrder::LengthFirst) {
         valid = checkLength(length);
         m_position = 0;
-        askMemoryFull();
+        declined = askMemoryFull();
     } else {
         m_position = 0;
-        askMemoryFull();
+        declined = askMemoryFull();
         valid = checkLength(length);
     }
     m_position = 0;
     for (auto& cell : m_cells) cell->setText("");
-    if (valid && m_startTimer) m_startTimer->setEnabled(true);
+    m_keepRun = !declined;
+    if (valid && m_startTimer) {
+        m_runGoing = true;
+        m_startTimer->setEnabled(true);
+    }
 }
 
 bool Panel::checkLength(double length) {
@@ -196,12 +202,13 @@ bool Panel::checkLength(double length) {
     return false;
 }
 
-void Panel::askMemoryFull() {
-    if (m_historyCount != kSlots) return;
+bool Panel::askMemoryFull() {
+    if (m_historyCount != kSlots) return false;
     const ui::Answer answer =
         m_form.services().message("Память программы заполнена.Вы хотите удалить текущую историю??",
                                   "Ошибка.Память.", ui::Buttons::YesNo, ui::Icon::None);
     if (answer == ui::Answer::Yes) clearHistory();
+    return answer != ui::Answer::Yes;
 }
 
 void Panel::clearResult() {
@@ -222,22 +229,47 @@ std::string Panel::joinedCells() const {
     return joined;
 }
 
+void Panel::setFilingTimer(ui::Timer& timer) {
+    m_filings.clear();
+    m_filings.push_back({&timer, nullptr, {}, true});
+}
+
 // The result is taken now, not when the filing comes: Generate pressed within that second
-// empties the cells for the next run, and the finished result would be filed cut short. A
-// filing already waiting keeps the result it was switched on for.
-void Panel::finishRun(ui::Timer& filingTimer) {
-    if (!filingTimer.enabled() || !m_finished) m_finished = joinedCells();
-    filingTimer.setEnabled(true);
+// empties the cells for the next run, and the finished result would be filed cut short.
+// Each run waits with its own timer, so that a run finishing within an earlier one's second
+// is filed too, a second after its own end, and after the earlier one.
+void Panel::finishRun() {
+    if (!m_runGoing || m_filings.empty()) return;
+    m_runGoing = false;
+    Filing& filing = freeFiling();
+    filing.result = joinedCells();
+    filing.kept = m_keepRun;
+    filing.timer->setEnabled(true);
+}
+
+Panel::Filing& Panel::freeFiling() {
+    for (Filing& filing : m_filings)
+        if (!filing.timer->enabled()) return filing;
+    const ui::Timer& first = *m_filings.front().timer;
+    const std::size_t index = m_filings.size();
+    auto timer =
+        std::make_unique<ui::Timer>(m_form, first.name(), first.interval(), false,
+                                    [this, index] { fileHistory(*m_filings[index].timer); });
+    ui::Timer* raw = timer.get();
+    return m_filings.emplace_back(Filing{raw, std::move(timer), {}, true});
 }
 
 void Panel::fileHistory(ui::Timer& filingTimer) {
-    const std::string joined = m_finished ? *m_finished : joinedCells();
-    m_finished.reset();
-    if (m_historyCount >= 0 && m_historyCount < kSlots) {
-        slot(m_historyCount + 1).setText(joined);
-        slot(m_historyCount + 1).announce("Записан результат: " + joined);
-        m_form.announce(m_title + ": " + joined);
-        m_historyCount = ui::add(m_historyCount, 1);
+    for (Filing& filing : m_filings) {
+        if (filing.timer != &filingTimer) continue;
+        if (filing.kept && m_historyCount >= 0 && m_historyCount < kSlots) {
+            const std::string& result = filing.result;
+            slot(m_historyCount + 1).setText(result);
+            slot(m_historyCount + 1).announce("Записан результат: " + result);
+            m_form.announce(m_title + ": " + result);
+            m_historyCount = ui::add(m_historyCount, 1);
+        }
+        filing.result.clear();
     }
     filingTimer.setEnabled(false);
 }

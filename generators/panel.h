@@ -3,9 +3,9 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "ui/command_button.h"
@@ -65,14 +65,19 @@ public:
 
     // The timer that a valid length switches on.
     void setStartTimer(ui::Timer& timer) { m_startTimer = &timer; }
+    // The timer that files a finished run one second after its end. A run that finishes
+    // while an earlier one still waits gets a filing timer of its own, made like this one.
+    void setFilingTimer(ui::Timer& timer);
 
     void generate();
     void clearResult();
     void clearHistory();
-    // The run is complete: switches the filing timer on, with the joined cells as the
-    // result it will file.
-    void finishRun(ui::Timer& filingTimer);
-    // Files the finished result into the next free slot, then switches the filing timer off.
+    // The run is complete: its result, the joined cells as they are now, waits one second
+    // for its filing. A stop test that matches again before the next Generate finishes
+    // nothing more.
+    void finishRun();
+    // A filing timer's tick: files the result it waited with into the next free slot, unless
+    // the user declined to keep that run, then switches the timer off.
     void fileHistory(ui::Timer& filingTimer);
 
     ui::Int16 position() const { return m_position; }
@@ -94,7 +99,8 @@ private:
     bool checkLength(double length);
     // Writes into the current cell while the position is 0 ... 14.
     void writeCurrentCell(const std::string& text);
-    void askMemoryFull();
+    // Whether the user answered "Нет": the run this Generate starts is not to be kept.
+    bool askMemoryFull();
     std::string joinedCells() const;
 
     ui::Form& m_form;
@@ -103,8 +109,22 @@ private:
     ui::Int16& m_position;
     ui::Int16& m_historyCount;
     ui::Timer* m_startTimer = nullptr;
-    // What the run finished with, waiting for its filing.
-    std::optional<std::string> m_finished;
+
+    // A finished result waiting for its second; the timer is free while it is off.
+    struct Filing {
+        ui::Timer* timer;
+        std::unique_ptr<ui::Timer> owned;  // all but the generator's own filing timer
+        std::string result;
+        bool kept = true;
+    };
+    Filing& freeFiling();
+    // The generator's filing timer first. A deque, so that a filing stays where it is.
+    std::deque<Filing> m_filings;
+    // A run was started and has not finished yet.
+    bool m_runGoing = false;
+    // Whether the run now in the cells is to be filed: not after "Нет" to the memory-full
+    // question, even if the history is emptied before the run's second is over.
+    bool m_keepRun = true;
 
     // Created in this order, which is the order Tab takes through the panel: down the
     // history, clear result, the length, Generate beside it, clear history under it, cells.

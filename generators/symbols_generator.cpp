@@ -12,6 +12,7 @@ SymbolsGenerator::SymbolsGenerator(ui::Form& form, Panel& panel)
       SYMV3(form, "SYMV3", 12, false, [this] { SYMV3_Timer(); }),
       SYMV4(form, "SYMV4", 1000, false, [this] { m_panel.fileHistory(SYMV4); }) {
     m_panel.setStartTimer(SYMV1);
+    m_panel.setFilingTimer(SYMV4);
 }
 
 // И ... щ: a flicker letter may be one that never stays.
@@ -48,7 +49,7 @@ void SymbolsGenerator::stopTest() {
     SYMV1.setEnabled(false);
     SYMV2.setEnabled(false);
     SYMV3.setEnabled(false);
-    m_panel.finishRun(SYMV4);
+    m_panel.finishRun();
 }
 
 }  // namespace generators

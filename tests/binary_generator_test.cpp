@@ -122,6 +122,8 @@ private slots:
         QCOMPARE(bench.text("Text23"), std::string("00"));
     }
 
+    // A full history answered "Нет": the run plays and is never filed, even when the history
+    // is emptied before its second is over.
     void historyRules() {
         MainWindowBench bench;
         bench.window().binaryHistoryCount = 7;
@@ -135,9 +137,11 @@ private slots:
         bench.boxes().answer(ui::Answer::No);
         kPanel.start(bench, " 1");
         kPanel.settleNext(bench, {kOne});
-        bench.click("Command9");  // cleared before filing: the result goes to slot 1
+        QCOMPARE(kPanel.cells(bench), std::string("1"));
+        bench.click("Command9");
         bench.advance(1000);
-        QCOMPARE(bench.text("Text22"), std::string("1"));
+        QCOMPARE(bench.text("Text22"), std::string());
+        QCOMPARE(bench.window().binaryHistoryCount, ui::Int16(0));
     }
 };
 

@@ -5,6 +5,7 @@
 // RANDOM_USER_ACTIONS=300000 sets the number of actions for each seed. A failure prints the
 // seed, the number of actions that repeats it, and the last actions and boxes, one per line.
 #include <QtTest>
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -75,6 +76,10 @@ struct PanelDescription {
     ui::Int16 app::MainWindow::*historyCount;
     std::string filingTimer;
     std::vector<std::string> chain;  // the timers that make the characters
+    // The timers whose ticks end with the stop test, and the test itself: whether the run
+    // stops with this length chosen and this position reached.
+    std::vector<std::string> stopTesters;
+    bool (*stops)(int length, int position);
     // Every character a cell can show: the symbols panel's flicker letters (И ... щ) may be
     // filed, its final ones and the mixed panel's are И ... ж.
     std::vector<CharRange> alphabet;
@@ -88,6 +93,11 @@ const std::vector<PanelDescription>& panels() {
          &app::MainWindow::digitsHistoryCount,
          "SYM",
          {"CH", "chw", "CC"},
+         {"CC"},
+         // The position never passes 14: a fifteen-digit run ends as the fourteenth settles.
+         [](int length, int position) {
+             return length == position || (length == 15 && position == 14);
+         },
          {{U'0', U'9'}}},
         {"symbols",
          generators::PanelLayout::symbols(),
@@ -95,6 +105,8 @@ const std::vector<PanelDescription>& panels() {
          &app::MainWindow::symbolsHistoryCount,
          "SYMV4",
          {"SYMV1", "SYMV2", "SYMV3"},
+         {"SYMV1", "SYMV2", "SYMV3"},
+         [](int length, int position) { return length == position; },
          {{U'И', U'щ'}}},
         {"mixed",
          generators::PanelLayout::mixed(),
@@ -102,6 +114,8 @@ const std::vector<PanelDescription>& panels() {
          &app::MainWindow::mixedHistoryCount,
          "Timer3",
          {"Timer1", "Timer2"},
+         {"Timer1", "Timer2"},
+         [](int length, int position) { return length == position; },
          {{U'0', U'9'}, {U'И', U'ж'}}},
         {"binary",
          generators::PanelLayout::binary(),
@@ -109,6 +123,8 @@ const std::vector<PanelDescription>& panels() {
          &app::MainWindow::binaryHistoryCount,
          "od4",
          {"OD", "OD1", "od3"},
+         {"od3"},
+         [](int length, int position) { return length <= position; },
          {{U'0', U'1'}}},
     };
     return kPanels;
@@ -273,19 +289,29 @@ private:
         std::function<bool()> possible;
         std::function<void()> perform;
     };
+    // A run that finished, waiting for its filing a second after its end.
+    struct Finished {
+        std::string result;  // the cells as the run finished
+        bool kept;           // not after "Нет" to the memory-full question
+        long long due;
+        std::optional<int> length;  // the chosen length, when nothing disturbed the run
+        long long action;           // the Generate that started it
+    };
     struct PanelModel {
         int filed = 0;           // slots filed since the history was last emptied
-        std::optional<int> run;  // the length of an undisturbed run not yet filed
+        bool going = false;      // a run was started and has not finished
+        bool kept = true;        // the last Generate did not hear "Нет"
+        std::optional<int> run;  // the length of the going run while nothing disturbs it
         long long runStart = 0;
-        long long runAction = 0;  // the Generate that started it
-        // What the cells held when the filing timer came on: the result a run finished with.
-        std::optional<std::string> finished;
+        long long runAction = 0;       // the Generate that started it
+        std::deque<Finished> waiting;  // oldest first
     };
     // What the action under way has done, as the boxes and the checks need it.
     struct Step {
         std::optional<std::size_t> generating;
         bool memoryAsked = false;
         bool memoryYes = false;
+        bool historyEmptied = false;  // by the "Да", once its box has closed
         bool endsProgram = false;
         bool powerYes = false;
         std::string door;
@@ -307,7 +333,9 @@ private:
     void fail(const std::string& what);
     BoxResponse answer(const ShownBox& box);
     void ticked(const std::string& timer);
+    void finished(std::size_t panel);
     void filed(std::size_t panel);
+    void emptiedByYes();
 
     void press(ui::Form& form, const std::string& name);
     void touch(std::size_t panel) { m_models[panel].run.reset(); }
@@ -329,6 +357,7 @@ private:
     std::unique_ptr<MainWindowBench> m_bench;
     std::vector<PanelModel> m_models;
     std::vector<std::string> m_filingTimers;
+    std::vector<std::vector<std::string>> m_stopTesters;
     Step m_step;
     std::string m_typedText1;
     std::size_t m_mediaSeen = 0;
@@ -340,6 +369,8 @@ private:
     long long m_boxes = 0;
     long long m_memoryQuestions = 0;
     std::vector<long long> m_runsChecked = std::vector<long long>(panels().size());
+    long long m_finishedWhileWaiting = 0;  // runs that ended within an earlier one's second
+    long long m_declinedFilings = 0;
     long long m_hiddenMessages = 0;
     bool m_hiddenShown = false;
     std::deque<std::string> m_log;
@@ -477,8 +508,13 @@ void RandomUser::startProgram(long long firstAction) {
     services.time.watchTicks([this](const std::string& timer) { ticked(timer); });
     m_models.assign(panels().size(), PanelModel{});
     m_filingTimers.clear();
-    for (const PanelDescription& panel : panels())
+    m_stopTesters.clear();
+    for (const PanelDescription& panel : panels()) {
         m_filingTimers.push_back(window().name() + "." + panel.filingTimer);
+        m_stopTesters.emplace_back();
+        for (const std::string& timer : panel.stopTesters)
+            m_stopTesters.back().push_back(window().name() + "." + timer);
+    }
     m_typedText1.clear();
     m_hiddenShown = false;
     m_mediaSeen = m_managementSeen = 0;
@@ -505,9 +541,10 @@ std::string RandomUser::run(long long actions) {
         runs += " " + panels()[i].name + " " + std::to_string(m_runsChecked[i]);
     qInfo(
         "seed %llu: %lld actions, %lld programs, %lld boxes, %lld memory-full questions, "
-        "%lld hidden messages shown; undisturbed runs filed:%s",
+        "%lld hidden messages shown; undisturbed runs filed:%s; runs that ended while another "
+        "waited for its filing %lld, declined runs that came to their filing %lld",
         static_cast<unsigned long long>(m_seed), actions, m_programs, m_boxes, m_memoryQuestions,
-        m_hiddenMessages, runs.c_str());
+        m_hiddenMessages, runs.c_str(), m_finishedWhileWaiting, m_declinedFilings);
     return {};
 }
 
@@ -534,6 +571,7 @@ std::string RandomUser::report() {
 
 // Decided when the box comes, from the user's dice; a box may stay open for a while.
 BoxResponse RandomUser::answer(const ShownBox& shown) {
+    emptiedByYes();
     BoxResponse response;
     response.holdMs = m_dice.chance(0.4) ? 0 : m_dice.span();
     response.answer = m_dice.chance(0.5) ? ui::Answer::Yes : ui::Answer::No;
@@ -587,43 +625,72 @@ BoxResponse RandomUser::answer(const ShownBox& shown) {
     return response;
 }
 
+// Every run that finishes is filed one second after its own end, with the result it
+// finished with, in the order the runs finished: into the next free slot if the user kept
+// it and there is room, nowhere otherwise.
 void RandomUser::ticked(const std::string& timer) {
-    for (std::size_t i = 0; i < m_filingTimers.size(); ++i) {
+    for (std::size_t i = 0; i < panels().size(); ++i) {
         if (timer == m_filingTimers[i]) {
             filed(i);
-        } else if (!m_models[i].finished && m_bench->timerOn(panels()[i].filingTimer)) {
-            // Only the run's own ticks switch filing on, and this one just did.
-            std::string joined;
-            for (const std::string& cell : panels()[i].layout.cellNames) joined += box(cell).text();
-            m_models[i].finished = joined;
+            continue;
         }
+        const PanelDescription& panel = panels()[i];
+        const auto& testers = m_stopTesters[i];
+        if (!m_models[i].going || std::find(testers.begin(), testers.end(), timer) == testers.end())
+            continue;
+        const int length = static_cast<int>(
+            ui::numericPrefix(window().control<ui::ListBox>(panel.layout.listName).text()));
+        if (panel.stops(length, window().*panel.position)) finished(i);
     }
 }
 
-// A filing tick keeps the result its run finished with, whatever the cells hold by now, in
-// the next free slot, or nothing when all are taken.
+void RandomUser::finished(std::size_t i) {
+    PanelModel& model = m_models[i];
+    std::string cells;
+    for (const std::string& cell : panels()[i].layout.cellNames) cells += box(cell).text();
+    m_finishedWhileWaiting += !model.waiting.empty();
+    model.waiting.push_back({cells, model.kept, now() + 1000, model.run, model.runAction});
+    model.going = false;
+    model.run.reset();
+}
+
 void RandomUser::filed(std::size_t i) {
     const PanelDescription& panel = panels()[i];
     PanelModel& model = m_models[i];
-    const std::optional<std::string> finished = std::exchange(model.finished, std::nullopt);
-    if (!finished) fail(panel.name + " filed without a run having finished");
-    if (model.filed < kSlots) {
-        const std::string slot = box(slotName(panel, model.filed + 1)).text();
-        if (finished && slot != *finished)
-            fail(panel.name + " filing: slot " + std::to_string(model.filed + 1) + " holds '" +
-                 slot + "', the run finished with '" + *finished + "'");
-        ++model.filed;
-        if (model.run && static_cast<int>(characters(slot).size()) != *model.run)
-            fail(panel.name + " filed '" + slot + "' from an undisturbed run of " +
-                 std::to_string(*model.run) + " started by #" + std::to_string(model.runAction));
-        m_runsChecked[i] += model.run.has_value();
-    } else if (model.run) {
-        fail(panel.name + " dropped an undisturbed run that had history room");
+    if (model.waiting.empty()) {
+        fail(panel.name + " filed without a run having finished");
+        return;
     }
-    model.run.reset();
+    const Finished run = model.waiting.front();
+    model.waiting.pop_front();
+    const std::string from = " from #" + std::to_string(run.action);
+    if (now() != run.due)
+        fail(panel.name + " filed at " + std::to_string(now()) + " ms the run" + from +
+             " that finished at " + std::to_string(run.due - 1000) + " ms");
+    m_declinedFilings += !run.kept;
+    if (run.kept && model.filed < kSlots) {
+        const std::string slot = box(slotName(panel, model.filed + 1)).text();
+        if (slot != run.result)
+            fail(panel.name + " filing: slot " + std::to_string(model.filed + 1) + " holds '" +
+                 slot + "', the run" + from + " finished with '" + run.result + "'");
+        ++model.filed;
+        if (run.length && static_cast<int>(characters(slot).size()) != *run.length)
+            fail(panel.name + " filed '" + slot + "' from an undisturbed run of " +
+                 std::to_string(*run.length) + from);
+        m_runsChecked[i] += run.length.has_value();
+    }
     if (window().*panel.historyCount != model.filed)
         fail(panel.name + " history count " + std::to_string(window().*panel.historyCount) +
-             " after filing, " + std::to_string(model.filed) + " slots filed");
+             " after filing" + (run.kept ? "" : " a declined run") + ", " +
+             std::to_string(model.filed) + " slots filed");
+}
+
+// "Да" to the memory-full question empties the history when its box closes: filings that
+// come while it is open still find the history full.
+void RandomUser::emptiedByYes() {
+    if (!m_step.memoryYes || m_step.historyEmptied || !m_step.generating) return;
+    m_models[*m_step.generating].filed = 0;
+    m_step.historyEmptied = true;
 }
 
 void RandomUser::press(ui::Form& form, const std::string& name) {
@@ -638,12 +705,14 @@ void RandomUser::generate(std::size_t i) {
     touch(i);
     m_step.generating = i;
     press(window(), panel.layout.generateName);
+    emptiedByYes();
     if (full && !m_step.memoryAsked)
         fail(panel.name + " Generate with a full history asked nothing");
-    if (m_step.memoryYes) model.filed = 0;
-    // A filing still pending from the run before would take this run's cells early.
-    if (validLength(i) && (!m_step.memoryAsked || m_step.memoryYes) &&
-        !m_bench->timerOn(panel.filingTimer)) {
+    // A run still going from before finished behind the boxes as what it was; from here on
+    // the cells belong to the run this Generate starts, kept unless the user said "Нет".
+    model.kept = !m_step.memoryAsked || m_step.memoryYes;
+    if (validLength(i)) {
+        model.going = true;
         model.run = static_cast<int>(
             ui::numericPrefix(window().control<ui::ListBox>(panel.layout.listName).text()));
         model.runStart = now();
@@ -652,7 +721,6 @@ void RandomUser::generate(std::size_t i) {
 }
 
 void RandomUser::clearHistory(std::size_t i) {
-    touch(i);
     press(window(), panels()[i].layout.clearHistoryName);
     m_models[i].filed = 0;
 }
@@ -755,11 +823,15 @@ void RandomUser::checkPanel(std::size_t i) {
     if (model.run) {
         const std::string run = name + " undisturbed run of " + std::to_string(*model.run) +
                                 " from #" + std::to_string(model.runAction);
-        bool going = m_bench->timerOn(panel.filingTimer);
+        bool going = false;
         for (const std::string& timer : panel.chain) going = going || m_bench->timerOn(timer);
-        if (!going) fail(run + " stopped without filing");
-        if (now() - model.runStart > kRunDeadlineMs) fail(run + " never filed");
+        if (!going) fail(run + " stopped without finishing");
+        if (now() - model.runStart > kRunDeadlineMs) fail(run + " never finished");
     }
+    if (!model.waiting.empty() && model.waiting.front().due <= now())
+        fail(name + ": the run from #" + std::to_string(model.waiting.front().action) +
+             " finished at " + std::to_string(model.waiting.front().due - 1000) +
+             " ms and was not filed a second later");
 }
 
 // The marker reads "ок" exactly while a graph window shows or the splash, having ticked,

@@ -21,6 +21,7 @@ public:
 
     const std::string& name() const { return m_name; }
     bool enabled() const { return m_enabled; }
+    int interval() const { return m_interval; }
 
     // Enabling an enabled timer changes nothing; disabling cancels the pending tick.
     void setEnabled(bool enabled);
