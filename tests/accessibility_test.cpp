@@ -185,6 +185,57 @@ private slots:
                  chosen);
     }
 
+    // A length chosen as a screen reader chooses it (a row selected, the current item left
+    // where it was) is the one the list shows, the one Down steps on from, and the length
+    // of the run.
+    void lengthChosenByAScreenReader() {
+        MainWindowBench bench;
+        bench.services.random.setFallback(0.99f);  // every settle poll settles at once
+        QApplication::setActiveWindow(bench.window().window());
+        auto* list = qobject_cast<QListWidget*>(bench.window().find("List2")->widget());
+        list->setFocus();
+        QCOMPARE(list->currentRow(), 0);  // where focus puts it, nothing chosen
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(accessible->tableInterface()->selectRow(2));
+        const auto& chosen = bench.window().control<ui::ListBox>("List2");
+        QCOMPARE(chosen.text(), std::string(" 3"));
+        QCOMPARE(list->currentRow(), 2);
+        QCOMPARE(list->indexAt(QPoint(1, 1)).row(), 2);  // the one line shows " 3"
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(chosen.text(), std::string(" 4"));
+        QTest::keyClick(list, Qt::Key_Up);
+        bench.click("Command1");
+        bench.advance(3000);
+        QCOMPARE(QString::fromStdString(bench.text("Text1")).size(), 3);
+    }
+
+    // Two digits make one number when they were pressed within the keyboard's interval of
+    // each other, by the presses' own times, however late the program gets to them.
+    void typedDigitsGoByWhenTheyWerePressed_data() {
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<QString>("chosen");
+        const int interval = QApplication::keyboardInputInterval();
+        QTest::newRow("quick") << 50 << " 12";
+        QTest::newRow("just within") << interval - 1 << " 12";
+        QTest::newRow("at the interval") << interval << " 2";
+        QTest::newRow("slow") << interval * 3 << " 2";
+    }
+    void typedDigitsGoByWhenTheyWerePressed() {
+        QFETCH(int, gap);
+        QFETCH(QString, chosen);
+        MainWindowBench bench;
+        QWidget* list = bench.window().find("List1")->widget();
+        const quint64 first = 5'000'000;
+        for (const auto& [key, text, at] :
+             {std::tuple{Qt::Key_1, "1", first}, std::tuple{Qt::Key_2, "2", first + gap}}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+            press.setTimestamp(at);
+            QApplication::sendEvent(list, &press);
+        }
+        QCOMPARE(QString::fromStdString(bench.window().control<ui::ListBox>("List1").text()),
+                 chosen);
+    }
+
     // Where the keyboard is shows plainly: a focused button or list looks other than it
     // does unfocused, by a frame of dark pixels.
     void focusShows() {

@@ -2,10 +2,10 @@
 #include "list_box.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <optional>
 
 #include "form.h"
 #include "qt_support.h"
@@ -52,7 +52,7 @@ protected:
         }
         const QString typed = event->text();
         if (plain && typed.size() == 1 && typed.front().isDigit()) {
-            typeDigit(typed);
+            typeDigit(typed, event->timestamp());
             return;
         }
         QListWidget::keyPressEvent(event);
@@ -80,11 +80,12 @@ protected:
 
 private:
     // Digits typed one soon after another make one number; one that makes no item starts
-    // a new number.
-    void typeDigit(const QString& digit) {
-        const bool soon = m_sinceTyped.isValid() &&
-                          m_sinceTyped.elapsed() < QApplication::keyboardInputInterval();
-        m_sinceTyped.start();
+    // a new number. "Soon" is measured between the key presses as the system stamped them,
+    // not as this program got round to them: on a busy machine "1", "2" still make 12.
+    void typeDigit(const QString& digit, quint64 pressedAt) {
+        const bool soon = m_typedAt && pressedAt >= *m_typedAt &&
+                          pressedAt - *m_typedAt < quint64(QApplication::keyboardInputInterval());
+        m_typedAt = pressedAt;
         m_typed = soon ? m_typed + digit : digit;
         for (const QString& attempt : {m_typed, digit}) {
             for (int row = 0; row < count(); ++row) {
@@ -104,7 +105,7 @@ private:
     }
 
     QString m_typed;
-    QElapsedTimer m_sinceTyped;
+    std::optional<quint64> m_typedAt;
 };
 
 }  // namespace
@@ -129,6 +130,12 @@ void ListBox::selectionChanged() {
     QListWidget* items = list(widget());
     const QList<QListWidgetItem*> selected = items->selectedItems();
     m_text = selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
+    // A screen reader selects a row without moving the current item: the list would go on
+    // showing another length than the chosen one, and Down would step on from that one.
+    if (!selected.isEmpty() && items->currentItem() != selected.first()) {
+        items->setCurrentItem(selected.first(), QItemSelectionModel::NoUpdate);
+        items->scrollToItem(selected.first(), QAbstractItemView::PositionAtTop);
+    }
     if (m_prompt.empty()) return;
     const bool chosen = !selected.isEmpty();
     QPalette palette = items->palette();

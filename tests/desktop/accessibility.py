@@ -7,8 +7,8 @@ import sys
 import pyatspi
 from gi.repository import Atspi
 
-from desktop import (TEXT_ROLES, UNNAMED_ROLES, Checks, application, control, descendants,
-                     do_action, program, pump, wait_for, window)
+from desktop import (TEXT_ROLES, UNNAMED_ROLES, Checks, Failure, application, control,
+                     descendants, do_action, poll, program, pump, wait_for, window)
 
 MAIN_TITLE = "Генератор случайных чисел. Pell"
 GRAPH_TITLE = "Генератор случайных графиков. Pell"
@@ -74,14 +74,23 @@ def text_of(accessible):
     return text.getText(0, text.characterCount)
 
 
+def chosen(listbox):
+    """The names of the selected items of a list, as an assistive tool reads them."""
+    return [listbox[row].name for row in listbox.queryTable().getSelectedRows()]
+
+
 def choose(listbox, item):
-    """Selects an item of a list as an assistive tool would."""
+    """Selects an item of a list as an assistive tool would, and waits until the list says
+    that this item, and no other, is chosen."""
     names = [child.name for child in listbox]
     index = names.index(item)
     try:
         listbox.querySelection().selectChild(index)
     except NotImplementedError:  # Qt 6.4 offers lists as one-column tables
         listbox.queryTable().addRowSelection(index)
+    if poll(lambda: chosen(listbox) == [item], 5) is None:
+        raise Failure(f"за 5 с в списке «{listbox.name}» не выбрано «{item}» (строка {index} "
+                      f"из {names}): выбрано {chosen(listbox)}")
 
 
 def check_filing(checks, main, panel, length):
@@ -115,7 +124,8 @@ def check_filing(checks, main, panel, length):
 
     filed = text_of(control(main, row))
     cells = "".join(text_of(control(main, f"{panel}, символ {k}")) for k in range(1, 16))
-    print(f"{panel}: в клетках «{cells}», в истории «{filed}», объявлено {said}", flush=True)
+    print(f"{panel}: в списке {chosen(listbox)}, в клетках «{cells}», в истории «{filed}», "
+          f"объявлено {said}", flush=True)
     checks.check(len(filed) == length, f"«{row}»: записано «{filed}», а не {length} символа")
     checks.check(cells == filed, f"в клетках «{cells}», а в истории «{filed}»")
     checks.check(said == [f"{panel}: {filed}"],

@@ -52,7 +52,8 @@ class Focus:
         keys(key)
         wait_for(lambda: self.events > before, 5, f"фокус сдвинулся после {key}")
         if expected is not None and poll(lambda: self.name == expected, 5) is None:
-            raise Failure(f"после {key} фокус на «{self.name}», а не на «{expected}»")
+            raise Failure(f"после {key} фокус на «{self.name}», а не на «{expected}» "
+                          f"(ждали 5 с)")
 
     def press_until(self, key, target, most):
         for _ in range(most):
