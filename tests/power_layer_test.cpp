@@ -10,6 +10,8 @@
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProcess>
@@ -28,6 +30,7 @@
 #include "tests/support/main_window_bench.h"
 #include "ui/runtime_error.h"
 #include "utilities/linux_management.h"
+#include "utilities/power_requests.h"
 
 namespace {
 
@@ -45,6 +48,7 @@ public:
         : m_socket(folder + "/system_bus"), m_config(folder + "/bus.conf") {}
 
     QString address() const { return "unix:path=" + m_socket; }
+    QString socket() const { return m_socket; }
 
     // Waits until the daemon prints its address, i.e. it listens.
     bool start() {
@@ -248,6 +252,7 @@ private slots:
     void logindErrorsBecomeRuntimeErrors_data();
     void logindErrorsBecomeRuntimeErrors();
     void unreachableBusIsRuntimeErrorAndRestartedBusIsSeen();
+    void hungBusLeavesTheWindowRunning();
     void windowKeepsRunningWhileLogindDecides();
     void programEndsWhileLogindDecides();
 
@@ -438,6 +443,53 @@ void PowerLayerTest::unreachableBusIsRuntimeErrorAndRestartedBusIsSeen() {
     QCOMPARE(m_logind->manager().takeArrivals().size(), 1);
 }
 
+// A system bus that takes the connection and never says a word: the click returns at once
+// and the window's event loop goes on; when the bus goes away, the failure is shown.
+void PowerLayerTest::hungBusLeavesTheWindowRunning() {
+    m_logind->detach();
+    m_bus.stop();
+    QFile::remove(m_bus.socket());
+    QLocalServer hung;
+    QVERIFY2(hung.listen(m_bus.socket()), qPrintable(hung.errorString()));
+    std::vector<QLocalSocket*> peers;
+    connect(&hung, &QLocalServer::newConnection, &hung,
+            [&] { peers.push_back(hung.nextPendingConnection()); });
+
+    utilities::LinuxManagement layer;
+    testing::MainWindowBench bench;
+    bench.services.management.forwardTo = &layer;
+    bench.boxes().answer(ui::Answer::Yes);
+    QElapsedTimer clock;
+    clock.start();
+    bench.click("OFF");
+    QVERIFY2(clock.elapsed() < 1000,
+             qPrintable(QStringLiteral("the click took %1 ms").arg(clock.elapsed())));
+    int ticks = 0;
+    QTimer beat;
+    connect(&beat, &QTimer::timeout, &beat, [&] { ++ticks; });
+    beat.start(50);
+    QTest::qWait(1500);
+    QVERIFY2(ticks >= 10,
+             qPrintable(QStringLiteral("a 50 ms timer ticked %1 times in %2 ms while the bus kept "
+                                       "silent")
+                            .arg(ticks)
+                            .arg(clock.elapsed())));
+    QVERIFY2(!peers.empty(), "the program never connected to the bus");
+    QCOMPARE(bench.boxes().shown.size(), std::size_t(2));  // the question and the notice
+
+    for (QLocalSocket* peer : peers) peer->abort();
+    hung.close();
+    QVERIFY2(QTest::qWaitFor([&] { return bench.boxes().shown.size() == 3; }, 10000),
+             "no box within 10 s of the bus going away");
+    const QString failure = QString::fromStdString(bench.boxes().shown.back().text);
+    // Gone in the middle of its greeting: libdbus may call it either.
+    QVERIFY2(failure.startsWith("Не удалось выключить компьютер: служба logind недоступна (") ||
+                 failure.startsWith("Система не ответила на просьбу выключить компьютер ("),
+             qPrintable(failure));
+    QCOMPARE(bench.services.programEnd.calls, 0);
+    QVERIFY(startBusWithLogind());
+}
+
 // The real main window, asking the real layer: while logind takes its time (polkit asking
 // for a password), the clock goes on and a run animates; the refusal comes in a box when
 // logind answers, and a second "Да" meanwhile asks logind nothing.
@@ -463,6 +515,7 @@ void PowerLayerTest::windowKeepsRunningWhileLogindDecides() {
     QCOMPARE(bench.boxes().shown.size(), std::size_t(2));
     bench.click("OFF");  // asked again while the first request waits
     QCOMPARE(bench.boxes().shown.size(), std::size_t(4));
+    QCOMPARE(bench.boxes().shown[3].text, utilities::kStillWaiting);
 
     QSet<QString> times;
     QSet<QString> cells;

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "tests/support/main_window_bench.h"
+#include "utilities/power_requests.h"
 
 using testing::MainWindowBench;
 
@@ -122,7 +123,8 @@ private slots:
     }
 
     // The system may take its time to decide (a password asked for): the click returns at
-    // once, a second "Да" meanwhile sends nothing, and the refusal is shown when it comes.
+    // once, a second "Да" meanwhile sends nothing and says so, and the refusal is shown when
+    // it comes.
     void answerComesLater_data() { items(); }
     void answerComesLater() {
         QFETCH(QString, item);
@@ -141,7 +143,8 @@ private slots:
         bench.boxes().answer(ui::Answer::Yes);
         bench.click(item.toStdString());
         QCOMPARE(bench.boxes().shown.size(), std::size_t(4));
-        checkBox(bench.boxes().shown[3], notice.toStdString(), ui::Buttons::Ok);
+        checkBox(bench.boxes().shown[3], utilities::kStillWaiting, ui::Buttons::Ok,
+                 ui::Icon::Information);
         QCOMPARE(management.steps, once);
 
         const std::string refusal =

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "ui/runtime_error.h"
 
@@ -50,25 +53,6 @@ bool isLocalCimv2(const std::string& moniker) {
     }
     return rest == "\\\\.\\root\\cimv2";
 }
-
-// A connection of its own for each request, so that a system bus started or restarted
-// after an earlier request is reached rather than a dead shared connection.
-class PrivateSystemBus {
-public:
-    PrivateSystemBus()
-        : m_name(QStringLiteral("randgen-logind-%1").arg(s_next.fetch_add(1))),
-          m_connection(QDBusConnection::connectToBus(QDBusConnection::SystemBus, m_name)) {}
-    ~PrivateSystemBus() { QDBusConnection::disconnectFromBus(m_name); }
-    PrivateSystemBus(const PrivateSystemBus&) = delete;
-    PrivateSystemBus& operator=(const PrivateSystemBus&) = delete;
-
-    QDBusConnection& connection() { return m_connection; }
-
-private:
-    static inline std::atomic<int> s_next = 0;
-    QString m_name;
-    QDBusConnection m_connection;
-};
 
 // What the user reads when logind refuses or fails: a sentence of ours, D-Bus's own
 // error name after it.
@@ -119,65 +103,109 @@ std::string describe(const Wording& wording, const QDBusError& error) {
 
 // A request logind has not answered yet. The program goes on running meanwhile: polkit
 // may be asking the user for a password.
+//
+// Each request has a connection of its own, so that a system bus started or restarted after
+// an earlier request is reached rather than a dead shared connection. Opening it waits for
+// the bus's greeting, for as long as the bus's own timeout on a bus that hangs: it is opened
+// off the window's thread, and the request is sent from the window's thread once it is open.
 class LogindCall : public ui::PendingCall {
 public:
-    LogindCall(std::unique_ptr<PrivateSystemBus> bus, const QDBusPendingCall& call,
-               const Wording& wording, ui::CallDone done)
-        : m_bus(std::move(bus)),
-          m_watcher(new QDBusPendingCallWatcher(call)),
+    LogindCall(const char* method, const Wording& wording, ui::CallDone done)
+        : m_name(QStringLiteral("randgen-logind-%1").arg(s_next.fetch_add(1))),
+          m_method(QString::fromLatin1(method)),
           m_wording(wording),
-          m_done(std::move(done)) {
-        QObject::connect(m_watcher, &QDBusPendingCallWatcher::finished, m_watcher,
-                         [this] { finished(); });
+          m_done(std::move(done)),
+          m_context(new QObject),
+          m_opening(std::make_shared<Opening>()) {
+        m_opening->context = m_context;
+        std::thread([opening = m_opening, name = m_name, this] {
+            QDBusConnection::connectToBus(QDBusConnection::SystemBus, name);
+            const std::lock_guard lock(opening->mutex);
+            opening->connected = true;
+            // Dropped meanwhile (the program ended): nobody sends the request.
+            if (!opening->context) {
+                QDBusConnection::disconnectFromBus(name);
+                return;
+            }
+            QMetaObject::invokeMethod(
+                opening->context, [this] { opened(); }, Qt::QueuedConnection);
+        }).detach();
     }
 
     ~LogindCall() override {
-        // Dropped from inside its own outcome (the usual case): the watcher is still
-        // emitting, and goes once the event loop is back.
-        if (m_reporting) {
-            m_watcher->disconnect();
-            m_watcher->deleteLater();
-        } else {
-            delete m_watcher;
+        bool connected = false;
+        {
+            // Whichever of the two comes second closes the connection.
+            const std::lock_guard lock(m_opening->mutex);
+            m_opening->context = nullptr;
+            connected = m_opening->connected;
         }
+        // Dropped from inside its own outcome (the usual case): the object that delivered
+        // it is still at work, and goes once the event loop is back.
+        for (QObject* object : {static_cast<QObject*>(m_watcher), m_context}) {
+            if (!object) continue;
+            object->disconnect();
+            if (m_reporting)
+                object->deleteLater();
+            else
+                delete object;
+        }
+        if (connected) QDBusConnection::disconnectFromBus(m_name);
     }
 
     LogindCall(const LogindCall&) = delete;
     LogindCall& operator=(const LogindCall&) = delete;
 
 private:
-    void finished() {
+    // Shared with the thread that opens the connection, which may outlive this call.
+    struct Opening {
+        std::mutex mutex;
+        QObject* context = nullptr;  // receives the open connection on the window's thread
+        bool connected = false;      // connectToBus has returned
+    };
+
+    void opened() {
+        QDBusConnection connection(m_name);
+        if (!connection.isConnected()) {
+            report(describe(m_wording, connection.lastError()));
+            return;
+        }
+        QDBusMessage request = QDBusMessage::createMethodCall(
+            QString::fromLatin1(kLogindService), QString::fromLatin1(kLogindPath),
+            QString::fromLatin1(kLogindManager), m_method);
+        // Interactive, both as logind's argument and as the message's flag: polkit decides,
+        // and may ask for a password.
+        request << QVariant(true);
+        request.setInteractiveAuthorizationAllowed(true);
+        m_watcher = new QDBusPendingCallWatcher(connection.asyncCall(request, kReplyTimeoutMs));
+        QObject::connect(m_watcher, &QDBusPendingCallWatcher::finished, m_watcher, [this] {
+            report(m_watcher->isError() ? describe(m_wording, m_watcher->error()) : std::string());
+        });
+    }
+
+    void report(const std::string& failure) {
         m_reporting = true;
-        const std::string failure =
-            m_watcher->isError() ? describe(m_wording, m_watcher->error()) : std::string();
         // The callee may drop this call: what it runs must not live inside it.
         const ui::CallDone done = std::move(m_done);
         done(failure);
     }
 
-    std::unique_ptr<PrivateSystemBus> m_bus;
-    QDBusPendingCallWatcher* m_watcher;
+    static inline std::atomic<int> s_next = 0;
+    QString m_name;
+    QString m_method;
     const Wording& m_wording;
     ui::CallDone m_done;
+    QObject* m_context;
+    QDBusPendingCallWatcher* m_watcher = nullptr;
+    std::shared_ptr<Opening> m_opening;
     bool m_reporting = false;
 };
 
 // Asks logind for the action, interactively, and returns at once; the outcome goes to
-// done when logind answers.
+// done when logind answers, or when the system bus cannot be reached.
 std::unique_ptr<ui::PendingCall> callLogind(const char* method, const Wording& wording,
                                             ui::CallDone done) {
-    auto bus = std::make_unique<PrivateSystemBus>();
-    if (!bus->connection().isConnected())
-        throw ui::RuntimeError::automation(describe(wording, bus->connection().lastError()));
-    QDBusMessage request = QDBusMessage::createMethodCall(
-        QString::fromLatin1(kLogindService), QString::fromLatin1(kLogindPath),
-        QString::fromLatin1(kLogindManager), QString::fromLatin1(method));
-    // Interactive, both as logind's argument and as the message's flag: polkit decides,
-    // and may ask for a password.
-    request << QVariant(true);
-    request.setInteractiveAuthorizationAllowed(true);
-    const QDBusPendingCall call = bus->connection().asyncCall(request, kReplyTimeoutMs);
-    return std::make_unique<LogindCall>(std::move(bus), call, wording, std::move(done));
+    return std::make_unique<LogindCall>(method, wording, std::move(done));
 }
 
 class OperatingSystem : public ui::ManagementObject {

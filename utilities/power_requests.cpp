@@ -18,10 +18,14 @@ void PowerRequests::OFF_on_Click() {
 void PowerRequests::askAndRequest(const std::string& question, const std::string& notice,
                                   void (PowerRequests::*request)()) {
     if (m_services.message(question, "Программа", ui::Buttons::YesNo) != ui::Answer::Yes) return;
-    m_services.message(notice, "Программа");
     // The system is still deciding on the last request (polkit may be asking for a
-    // password): a second one would only ask again.
-    if (!m_pending.empty()) return;
+    // password): a second one would only ask again, and its notice would promise what no
+    // request was sent for.
+    if (!m_pending.empty()) {
+        m_services.message(kStillWaiting, "Программа", ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    m_services.message(notice, "Программа");
     try {
         (this->*request)();
     } catch (const ui::RuntimeError& error) {

@@ -14,6 +14,9 @@ namespace utilities {
 inline const std::string kManagementMoniker =
     "winmgmts:{impersonationLevel=impersonate, (Shutdown)}!\\\\.\\root\\cimv2";
 inline const std::string kOperatingSystemQuery = "Select * from Win32_OperatingSystem";
+// A "Да" while the system has not answered the last request yet.
+inline const std::string kStillWaiting =
+    "Система ещё не ответила на прошлую просьбу. Новая просьба не отправлена.";
 
 class PowerRequests {
 public:
