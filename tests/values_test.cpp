@@ -1,7 +1,9 @@
 // The value conversions and the random source.
 #include <QtTest>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <set>
 
@@ -179,12 +181,15 @@ private slots:
         struct Counted : ui::EntropySource {
             void fill(void* bytes, std::size_t size) override {
                 ++fills;
-                std::memset(bytes, 0xA5, size);
+                // Top and low bits differ, so that drawing from the wrong ones shows.
+                const std::uint32_t word = 0x12345678;
+                for (std::size_t at = 0; at + sizeof word <= size; at += sizeof word)
+                    std::memcpy(static_cast<unsigned char*>(bytes) + at, &word, sizeof word);
             }
             int fills = 0;
         } counted;
         ui::SystemRandom scripted(counted);
-        for (int i = 0; i < 512; ++i) QCOMPARE(scripted.draw(), float(0xA5A5A5 * 0x1p-24));
+        for (int i = 0; i < 512; ++i) QCOMPARE(scripted.draw(), float(0x123456 * 0x1p-24));
         QCOMPARE(counted.fills, 2);
         scripted.draw();
         QCOMPARE(counted.fills, 3);
@@ -199,6 +204,29 @@ private slots:
         ui::KernelEntropy().fill(bytes.data(), bytes.size());
         QVERIFY(std::set<unsigned char>(bytes.begin(), bytes.end()).size() > 200);
     }
+
+#if defined(__linux__)
+    // A kernel that cannot give random bytes is explained in Russian, its error named.
+    void kernelFailuresSaidInRussian_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("said");
+        const QString start = "Генератор случайных чисел системы недоступен: ";
+        QTest::newRow("old kernel") << ENOSYS
+                                    << start +
+                                           "в ядре системы нет вызова getrandom, оно слишком "
+                                           "старое (ENOSYS)";
+        QTest::newRow("sandbox") << EPERM
+                                 << start +
+                                        "вызов getrandom запрещён песочницей, в которой "
+                                        "запущена программа (EPERM)";
+        QTest::newRow("other") << EFAULT << start + "ядро не выдало случайные байты (EFAULT)";
+    }
+    void kernelFailuresSaidInRussian() {
+        QFETCH(int, error);
+        QFETCH(QString, said);
+        QCOMPARE(QString::fromStdString(ui::describeGetrandomFailure(error)), said);
+    }
+#endif
 
     void seedsGiveTheirOwnSequences() {
         testing::VirtualTime time;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace ui {
 
@@ -18,5 +19,11 @@ class KernelEntropy : public EntropySource {
 public:
     void fill(void* bytes, std::size_t size) override;
 };
+
+#if defined(__linux__)
+// What the user reads when getrandom(2) fails with this errno: a Russian reason, the
+// error's name in brackets.
+std::string describeGetrandomFailure(int error);
+#endif
 
 }  // namespace ui

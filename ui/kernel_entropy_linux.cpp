@@ -10,6 +10,24 @@
 
 namespace ui {
 
+std::string describeGetrandomFailure(int error) {
+    std::string reason;
+    switch (error) {
+        case ENOSYS:
+            reason = "в ядре системы нет вызова getrandom, оно слишком старое";
+            break;
+        case EPERM:
+            reason = "вызов getrandom запрещён песочницей, в которой запущена программа";
+            break;
+        default:
+            reason = "ядро не выдало случайные байты";
+            break;
+    }
+    const char* name = strerrorname_np(error);
+    return "Генератор случайных чисел системы недоступен: " + reason + " (" +
+           (name ? std::string(name) : "ошибка " + std::to_string(error)) + ")";
+}
+
 void KernelEntropy::fill(void* bytes, std::size_t size) {
     auto* next = static_cast<unsigned char*>(bytes);
     while (size > 0) {
@@ -18,8 +36,7 @@ void KernelEntropy::fill(void* bytes, std::size_t size) {
         const ssize_t got = getrandom(next, size, 0);
         if (got < 0) {
             if (errno == EINTR) continue;
-            throw RuntimeError(5, std::string("Генератор случайных чисел системы недоступен: ") +
-                                      std::strerror(errno));
+            throw RuntimeError(5, describeGetrandomFailure(errno));
         }
         next += got;
         size -= static_cast<std::size_t>(got);
