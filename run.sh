@@ -6,8 +6,13 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 program="$root/build/app/randgen"
 
+# On the user's own desktop: X11, or Wayland (where Qt needs its Wayland plugin).
 if [[ -n "${DISPLAY:-}" ]]; then
     "$root/scripts/setup.sh"
+    exec "$program" "$@"
+fi
+if [[ -n "${WAYLAND_DISPLAY:-}" ]]; then
+    "$root/scripts/setup.sh" qt6-wayland
     exec "$program" "$@"
 fi
 
@@ -33,6 +38,19 @@ export XDG_RUNTIME_DIR=$runtime
 "$program" &
 program_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" | head -n 1)
-sleep 1.5  # let the first paint and a clock tick happen
-import -window "$window" "$shot"
+# The window shows before its first frame is drawn, and on a busy machine the frame may take
+# seconds: an undrawn window is one colour, a drawn one has its pictures and the clock.
+painted=""
+for _ in $(seq 120); do
+    import -window "$window" "$shot"
+    if (($(convert "$shot" -format %k info:) > 64)); then
+        painted=1
+        break
+    fi
+    sleep 0.5
+done
+if [[ -z "$painted" ]]; then
+    echo "Окно программы не нарисовалось за минуту; последний снимок: $shot" >&2
+    exit 1
+fi
 echo "Снимок главного окна: $shot"
