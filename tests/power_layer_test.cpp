@@ -228,7 +228,7 @@ QString failureOf(const std::string& moniker, const std::string& query, const st
     }
     if (!pending) return QStringLiteral("no call is pending: logind was not asked");
     if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 20000))
-        return QStringLiteral("no outcome");
+        return QStringLiteral("no outcome within 20 s of the request");
     return outcome->empty() ? QString() : QString::fromStdString(*outcome);
 }
 
@@ -549,8 +549,10 @@ void PowerLayerTest::programEndsWhileLogindDecides() {
         bench.boxes().answer(ui::Answer::Yes);
         bench.click("OFF_on");
         qsizetype arrived = 0;
-        QVERIFY(QTest::qWaitFor(
-            [&] { return (arrived += m_logind->manager().takeArrivals().size()) > 0; }));
+        QVERIFY2(
+            QTest::qWaitFor(
+                [&] { return (arrived += m_logind->manager().takeArrivals().size()) > 0; }, 10000),
+            "the request did not reach logind within 10 s");
         QCOMPARE(arrived, 1);
     }
     QTest::qWait(600);  // the answer comes to nobody

@@ -1,4 +1,6 @@
-// The production timer engine's bookkeeping, on timers already due: none of these waits.
+// The production timer engine's bookkeeping, on timers already due: none of these waits
+// unless the machine is too busy to deliver a due tick at once.
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QtTest>
@@ -13,9 +15,20 @@ namespace {
 
 constexpr int kLater = 60'000;  // a first tick no test lives to see
 
-// Runs the event loop, without waiting, until done() or until it has nothing left to do.
-void processUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200 && !done(); ++i) QCoreApplication::processEvents();
+// Runs the event loop, without waiting, until it has nothing left to do: a tick that comes
+// here is one that should not have come.
+void processPending() {
+    for (int i = 0; i < 200; ++i) QCoreApplication::processEvents();
+}
+
+// Runs the event loop until done(), for at most five seconds on a busy machine; says what it
+// waited for and how long when it gives up.
+bool waitFor(const std::function<bool()>& done, const char* what) {
+    QElapsedTimer waited;
+    waited.start();
+    if (QTest::qWaitFor(done, 5000)) return true;
+    qWarning("waited %lld ms for %s", static_cast<long long>(waited.elapsed()), what);
+    return false;
 }
 
 }  // namespace
@@ -36,8 +49,8 @@ private slots:
         a->start(kLater, 0);
         d->start(kLater, kLater);
         c->start(kLater, 0);
-        processUntil([&] { return ticks.size() >= 3; });
-        processUntil([] { return false; });
+        QVERIFY(waitFor([&] { return ticks.size() >= 3; }, "three due timers to tick"));
+        processPending();
         QCOMPARE(ticks, (std::vector<std::string>{"B", "A", "C"}));
     }
 
@@ -51,7 +64,7 @@ private slots:
         restarted->start(kLater, kLater);
         stopped->start(kLater, 0);
         stopped->stop();
-        processUntil([] { return false; });
+        processPending();
         QCOMPARE(ticks, 0);
     }
 
@@ -71,7 +84,7 @@ private slots:
         first->start(kLater, 0);
         second->start(kLater, 0);
         third->start(kLater, 0);
-        processUntil([] { return false; });
+        processPending();
         QCOMPARE(ticks, std::vector<std::string>{"first"});
         QVERIFY(!first && !third);
     }
@@ -84,13 +97,13 @@ private slots:
         outer = engine.create("outer", [&] {
             ticks.push_back("outer opens");
             QEventLoop box;
-            for (int i = 0; i < 200 && ticks.size() < 2; ++i) box.processEvents();
+            waitFor([&] { return ticks.size() >= 2; }, "the other timer to tick inside the box");
             ticks.push_back("outer closes");
         });
         inner = engine.create("inner", [&] { ticks.push_back("inner"); });
         outer->start(kLater, 0);
         inner->start(kLater, 0);
-        processUntil([&] { return ticks.size() >= 3; });
+        QVERIFY(waitFor([&] { return ticks.size() >= 3; }, "the box to open and close"));
         QCOMPARE(ticks, (std::vector<std::string>{"outer opens", "inner", "outer closes"}));
     }
 
@@ -109,12 +122,15 @@ private slots:
             outer->stop();
             started->start(kLater, 0);
             ticks.push_back("box opens");
-            QTimer::singleShot(1'000, &box, &QEventLoop::quit);  // reached only if it fails
+            QTimer::singleShot(5'000, &box, [&] {  // reached only if it fails
+                qWarning("waited 5000 ms in the box for the timer started before it");
+                box.quit();
+            });
             box.exec();
             ticks.push_back("box closes");
         });
         outer->start(kLater, 0);
-        processUntil([&] { return ticks.size() >= 3; });
+        QVERIFY(waitFor([&] { return ticks.size() >= 3; }, "the box to open and close"));
         QCOMPARE(ticks, (std::vector<std::string>{"box opens", "started", "box closes"}));
     }
 
@@ -124,8 +140,8 @@ private slots:
         int ticks = 0;
         auto timer = engine.create("timer", [&] { ++ticks; });
         timer->start(kLater, 0);
-        processUntil([&] { return ticks > 0; });
-        processUntil([] { return false; });
+        QVERIFY(waitFor([&] { return ticks > 0; }, "the first tick"));
+        processPending();
         QCOMPARE(ticks, 1);
     }
 };
