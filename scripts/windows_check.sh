@@ -52,9 +52,10 @@ start_xvfb "$check" || fail "не запустился Xvfb"
 
 say "префикс wine"
 timeout -k 5 180 "$wine" wineboot --init >/dev/null 2>&1 || fail "префикс wine не создан"
-# Windows' interface face (Tahoma) where Windows keeps it: Debian's wine does not find
-# wine's own faces by itself, and its font mapper then takes any face at all.
-cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+# Windows' faces where Windows keeps them: Debian's wine does not find wine's own faces by
+# itself, and its font mapper then takes any face at all. The bitmap faces too ("MS Sans
+# Serif" among them), as every Windows has them: the program must not draw with them.
+cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/"
 # A drive f: would let a stray click move a real tray.
 [[ ! -e "$WINEPREFIX/dosdevices/f:" && ! -L "$WINEPREFIX/dosdevices/f:" ]] ||
     rm -f "$WINEPREFIX/dosdevices/f:"

@@ -103,7 +103,8 @@ private slots:
             QCOMPARE(widget->font().bold(), look.bold);
             QVERIFY(!widget->autoFillBackground());
         }
-        QCOMPARE(w.find("Label5")->widget()->font().family(), QString("Pristina"));
+        QCOMPARE(QFontInfo(w.find("Label5")->widget()->font()).family(),
+                 QString("Dancing Script"));  // what stands in for Pristina
         const auto& button = w.control<ui::CommandButton>("Command1");
         QCOMPARE(button.caption(), std::string("Не нажимать!!"));
         QCOMPARE(button.widget()->palette().color(QPalette::Button), QColor(255, 128, 255));

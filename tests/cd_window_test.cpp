@@ -6,6 +6,7 @@
 
 #include "tests/support/main_window_bench.h"
 #include "ui/command_button.h"
+#include "ui/faces.h"
 #include "ui/image.h"
 #include "ui/label.h"
 
@@ -73,7 +74,7 @@ private slots:
         // The condensed face of the address: narrower than the window's usual face.
         const QWidget* address = w.find("Label3")->widget();
         QFont usual = address->font();
-        usual.setFamily("MS Sans Serif");
+        usual.setFamilies(ui::drawnFaces("MS Sans Serif"));
         QVERIFY(QFontMetrics(address->font()).horizontalAdvance("www.example.com") <
                 QFontMetrics(usual).horizontalAdvance("www.example.com"));
 

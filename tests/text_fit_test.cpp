@@ -116,6 +116,9 @@ void checkLinesClearTexts(ui::Form& form) {
 
 // Every visible label and button caption of the window fits; labels wrap, and so do the
 // buttons, within the face's three-pixel bevel.
+const QStringList kShippedFaces = {"Liberation Sans", "Liberation Sans Narrow", "Liberation Mono",
+                                   "Dancing Script"};
+
 void checkCaptions(ui::Form& form) {
     int checked = 0;
     for (const ui::Control* control : form.controls()) {
@@ -135,6 +138,12 @@ void checkCaptions(ui::Form& form) {
             continue;
         }
         if (text.trimmed().isEmpty()) continue;
+        // Drawn with a face the program ships and measures, never a system face that has
+        // the name the window asks for.
+        const QString face = QFontInfo(widget->font()).family();
+        QVERIFY2(kShippedFaces.contains(face),
+                 qPrintable(QString::fromStdString(form.name() + "." + control->name()) +
+                            " is drawn with " + face));
         const QString problem = overflow(text, widget->font(), area, spacing);
         QVERIFY2(problem.isEmpty(),
                  qPrintable(QString::fromStdString(form.name() + "." + control->name()) + " «" +

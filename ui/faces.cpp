@@ -23,11 +23,17 @@ void installFaces() {
         return true;
     }();
     (void)added;
+}
+
+QStringList drawnFaces(const std::string& face) {
     // Liberation Sans: the narrow metrics of the classic Windows sans faces, and Cyrillic.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    if (face == "MS Sans Serif")
+        return {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+    if (face == "Courier New")
+        return {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")};
     // The About window's script face.
-    QFont::insertSubstitution(QStringLiteral("Pristina"), QStringLiteral("Dancing Script"));
+    if (face == "Pristina") return {QStringLiteral("Dancing Script")};
+    return {QString::fromStdString(face)};
 }
 
 }  // namespace ui

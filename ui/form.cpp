@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "control.h"
+#include "faces.h"
 #include "image.h"
 #include "line.h"
 #include "qt_support.h"
@@ -174,7 +175,8 @@ QWidget* dialogParent() {
 }
 
 QFont toQFont(const Font& font) {
-    QFont qfont(toQString(font.face));
+    QFont qfont;
+    qfont.setFamilies(drawnFaces(font.face));
     qfont.setStyleHint(font.face.find("Courier") != std::string::npos ? QFont::TypeWriter
                                                                       : QFont::SansSerif);
     // Points at 96 dots per inch, the same scale as the twips.

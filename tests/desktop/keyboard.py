@@ -4,6 +4,7 @@
 import re
 import subprocess
 import sys
+import time
 
 import pyatspi
 
@@ -32,6 +33,7 @@ class Focus:
     def __init__(self, main):
         self.events = 0
         self.name = None
+        self.seen = []
         pyatspi.Registry.registerEventListener(self._moved, "object:state-changed:focused")
         # The first in the tree: a focused list comes before its current item.
         for accessible in descendants(main):
@@ -43,17 +45,21 @@ class Focus:
         if event.detail1:
             self.events += 1
             self.name = event.source.name
+            self.seen.append(self.name)
 
     def press(self, key, expected):
         """Types the key and waits until the focus has moved, which must be to expected.
         On a busy machine an event of the step before may come first: the focus has until
         the deadline to arrive."""
         before = self.events
+        self.seen = []
+        start = time.monotonic()
         keys(key)
         wait_for(lambda: self.events > before, 5, f"фокус сдвинулся после {key}")
         if expected is not None and poll(lambda: self.name == expected, 5) is None:
             raise Failure(f"после {key} фокус на «{self.name}», а не на «{expected}» "
-                          f"(ждали 5 с)")
+                          f"(ждали {time.monotonic() - start:.1f} с; фокус побывал на "
+                          f"{self.seen})")
 
     def press_until(self, key, target, most):
         for _ in range(most):
