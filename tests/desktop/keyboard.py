@@ -123,7 +123,16 @@ def main(process):
         checks.check(copied == filed, f"скопировано «{copied}», а в строке «{filed}»")
 
         # Alt reaches the menu bar, Right the graph item, Enter opens it after the splash.
-        focus.press("alt", "О программе")
+        try:
+            focus.press("alt", "О программе")
+        except Failure as failure:
+            # On a busy machine Qt (6.4, xcb) can deliver Alt's press after its release:
+            # the menu bar takes the focus at the release and gives it back at the late
+            # press. Seen in the program's own event log; once, Alt is pressed again.
+            if focus.seen[:1] != ["О программе"]:
+                raise
+            print(f"Alt открыл меню и тут же закрыл: {failure}; ещё раз", flush=True)
+            focus.press("alt", "О программе")
         focus.press("Right", "Генератор случайных графиков")
         keys("Return")
         window(app, GRAPH_TITLE)
