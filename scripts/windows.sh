@@ -14,10 +14,11 @@ fail() {
 }
 
 # The host's tools: the icon is drawn by rsvg-convert and packed by icotool, Qt's Russian
-# texts and the script face come from Debian's packages, NSIS builds the installer.
+# texts and the script face come from Debian's packages, NSIS builds the installer, Python's
+# Markdown makes the guide's page.
 "$root/scripts/install.sh" cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
     librsvg2-bin icoutils nsis qt6-translations-l10n fonts-dancingscript fonts-liberation2 \
-    fonts-liberation
+    fonts-liberation python3-markdown
 qt=$("$root/scripts/windows_qt.sh" | tail -n 1)
 [[ -f "$qt/.complete" ]] || fail "нет Qt для Windows ($qt)"
 
@@ -44,6 +45,9 @@ rm -rf "$folder"
 cmake --install "$build" --prefix "$folder" --strip >/dev/null
 # Qt's libraries and the runtime come with their symbol tables: a third of their size.
 find "$folder" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+# The guide as a page beside the program, with its pictures: the "Readme" the menu names.
+/usr/bin/python3 "$root/scripts/readme_html.py" "$root/README.md" "$folder" ||
+    fail "руководство не собрано"
 
 zip=$out/$name-win64.zip
 rm -f "$zip"

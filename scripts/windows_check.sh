@@ -68,6 +68,14 @@ shortcut=$(find "$WINEPREFIX/drive_c/users" -name 'Генератор случа
 [[ -n "$shortcut" ]] || fail "нет ярлыка в меню «Пуск»"
 find "$installed" -type f | sort >"$check/installed.txt"
 say "установлено файлов: $(wc -l <"$check/installed.txt")"
+# The guide, with its pictures, in the installation, the zip and the Start menu.
+[[ -f "$installed/Readme.html" ]] || fail "нет руководства Readme.html"
+grep -q '<img ' "$installed/Readme.html" && [[ -n "$(find "$installed/docs" -name '*.png')" ]] ||
+    fail "в руководстве нет картинок"
+[[ -n "$(find "$WINEPREFIX/drive_c/users" -name '*Руководство.lnk')" ]] ||
+    fail "нет ярлыка руководства в меню «Пуск»"
+zip=$(compgen -G "$out/randgen-*-win64.zip" | head -n 1)
+cmake -E tar tf "$zip" | grep -q '/Readme.html$' || fail "в архиве $zip нет руководства"
 
 # The engine's 5 ms steps under wine, for information: the machine is shared.
 if [[ -f "$out/build/bench/timer_steps.exe" ]]; then
@@ -137,6 +145,8 @@ for _ in $(seq 100); do
     sleep 0.2
 done
 [[ ! -e "$shortcut" ]] || fail "ярлык остался после удаления"
+[[ -z "$(find "$WINEPREFIX/drive_c/users" -name '*Руководство.lnk')" ]] ||
+    fail "ярлык руководства остался после удаления"
 if [[ -e "$installed" ]]; then
     find "$installed" >&2
     fail "после удаления остались файлы"

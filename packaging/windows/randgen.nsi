@@ -67,6 +67,8 @@ Section "Программа"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     ; The working folder of the shortcut is the program's own.
     CreateShortcut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\randgen.exe" "" "$INSTDIR\randgen.exe" 0
+    ; The guide the menu's «Как пользоваться программой?» sends the user to.
+    CreateShortcut "$SMPROGRAMS\${NAME}. Руководство.lnk" "$INSTDIR\Readme.html"
 
     WriteRegStr SHCTX "Software\${APP}" "InstallDir" "$INSTDIR"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
@@ -83,6 +85,7 @@ SectionEnd
 ; Only what the installer put there: a folder the user chose may hold files of their own.
 Section "Uninstall"
     Delete "$SMPROGRAMS\${NAME}.lnk"
+    Delete "$SMPROGRAMS\${NAME}. Руководство.lnk"
     !insertmacro UNINSTALL_FILES
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
