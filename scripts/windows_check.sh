@@ -74,6 +74,9 @@ grep -q '<img ' "$installed/Readme.html" && [[ -n "$(find "$installed/docs" -nam
     fail "в руководстве нет картинок"
 [[ -n "$(find "$WINEPREFIX/drive_c/users" -name '*Руководство.lnk')" ]] ||
     fail "нет ярлыка руководства в меню «Пуск»"
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\randgen'
+timeout 60 "$wine" reg query "HKCU\\$uninstall_key" >/dev/null 2>&1 ||
+    fail "нет записи в «Установленных приложениях» текущего пользователя"
 zip=$(compgen -G "$out/randgen-*-win64.zip" | head -n 1)
 cmake -E tar tf "$zip" | grep -q '/Readme.html$' || fail "в архиве $zip нет руководства"
 
@@ -136,8 +139,10 @@ kill -0 "$program" 2>/dev/null && fail "программа не завершил
 wait "$program" || status=$?
 ((status == 0)) || fail "программа завершилась с кодом $status"
 
+# Started as a user starts it from its folder, without naming the mode: it must find the
+# per-user installation it belongs to, though wine's user has an administrator's rights.
 say "удаление"
-timeout -k 5 120 "$wine" "$installed/uninstall.exe" /S /CurrentUser >"$check/uninstall.log" 2>&1 ||
+timeout -k 5 120 "$wine" "$installed/uninstall.exe" /S >"$check/uninstall.log" 2>&1 ||
     fail "удаление не удалось"
 # The uninstaller runs on from a copy of itself: wait for it to finish.
 for _ in $(seq 100); do
@@ -147,6 +152,10 @@ done
 [[ ! -e "$shortcut" ]] || fail "ярлык остался после удаления"
 [[ -z "$(find "$WINEPREFIX/drive_c/users" -name '*Руководство.lnk')" ]] ||
     fail "ярлык руководства остался после удаления"
+for hive in HKCU HKLM; do
+    ! timeout 60 "$wine" reg query "$hive\\$uninstall_key" >/dev/null 2>&1 ||
+        fail "запись в «Установленных приложениях» ($hive) осталась"
+done
 if [[ -e "$installed" ]]; then
     find "$installed" >&2
     fail "после удаления остались файлы"

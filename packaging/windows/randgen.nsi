@@ -20,6 +20,7 @@ SetCompressor /SOLID lzma
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallDir"
 !include MultiUser.nsh
 !include MUI2.nsh
+!include FileFunc.nsh
 !include "${FILES}"
 
 Name "${NAME}"
@@ -57,8 +58,30 @@ Function StartProgram
     Exec '"$WINDIR\explorer.exe" "$INSTDIR\randgen.exe"'
 FunctionEnd
 
+; Started without a mode (a double-click on uninstall.exe, as an administrator or not), the
+; uninstaller removes what its own installation made: the mode whose recorded folder is
+; its own. The Start menu's and Apps & Features' entries of that mode go with the files.
 Function un.onInit
+    StrCpy $R9 $INSTDIR
     !insertmacro MULTIUSER_UNINIT
+    StrCpy $INSTDIR $R9
+    ${GetParameters} $R0
+    ClearErrors
+    ${GetOptions} $R0 "/AllUsers" $R1
+    IfErrors 0 done
+    ClearErrors
+    ${GetOptions} $R0 "/CurrentUser" $R1
+    IfErrors 0 done
+    ReadRegStr $R1 HKCU "Software\${APP}" "InstallDir"
+    StrCmp $R1 $INSTDIR 0 allUsers
+        Call un.MultiUser.InstallMode.CurrentUser
+        Goto done
+    allUsers:
+    ReadRegStr $R1 HKLM "Software\${APP}" "InstallDir"
+    StrCmp $R1 $INSTDIR 0 done
+        Call un.MultiUser.InstallMode.AllUsers
+    done:
+    StrCpy $INSTDIR $R9
 FunctionEnd
 
 Section "Программа"
