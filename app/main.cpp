@@ -5,6 +5,8 @@
 #include "ui/application.h"
 #include "ui/form_instance.h"
 #ifdef _WIN32
+#include <windows.h>
+
 #include "utilities/windows_management.h"
 #include "utilities/windows_media_control.h"
 using MediaControl = utilities::WindowsMediaControl;
@@ -17,6 +19,11 @@ using Management = utilities::LinuxManagement;
 #endif
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Held until the program ends: the installer and the uninstaller see that it runs and
+    // ask for it to be closed before they touch its files.
+    CreateMutexW(nullptr, FALSE, L"randgen-running");
+#endif
     MediaControl media;
     Management management;
     ui::Application application(argc, argv, media, management);

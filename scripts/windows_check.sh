@@ -127,6 +127,18 @@ done
 ((changed)) || fail "после «Генерировать» первая клетка не изменилась"
 say "клетка изменилась ($difference точек)"
 
+# While the program runs, a silent uninstall run in place (as Apps & Features waits for it)
+# fails and leaves every file where it is.
+say "удаление при запущенной программе"
+status=0
+windows_folder=$(timeout 60 "$wine" winepath -w "$installed" 2>/dev/null | tr -d '\r\n')
+timeout -k 5 120 "$wine" "$installed/uninstall.exe" /S "_?=$windows_folder" \
+    >"$check/uninstall-running.log" 2>&1 || status=$?
+((status != 0)) || fail "удаление при запущенной программе сообщило об успехе"
+find "$installed" -type f | sort | cmp -s - "$check/installed.txt" ||
+    fail "удаление при запущенной программе тронуло файлы"
+say "отказано, код $status; все файлы на месте"
+
 say "закрытие окна"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" alt+F4

@@ -50,8 +50,29 @@ VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Russian"
 
+; The program holds this mutex while it runs: its files cannot be replaced or removed then.
+; The user is asked to close it; a silent run fails with code 2 rather than leave files.
+!define RUNNING_MUTEX "randgen-running"
+!macro NOT_RUNNING PREFIX
+Function ${PREFIX}notRunning
+    check:
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r0'
+    IntPtrCmp $0 0 free
+    System::Call 'kernel32::CloseHandle(p r0)'
+    IfSilent quit
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Программа «${NAME}» сейчас запущена. Закройте её и нажмите «Повтор»." IDRETRY check
+    quit:
+    SetErrorLevel 2
+    Quit
+    free:
+FunctionEnd
+!macroend
+!insertmacro NOT_RUNNING ""
+!insertmacro NOT_RUNNING "un."
+
 Function .onInit
     !insertmacro MULTIUSER_INIT
+    Call notRunning
 FunctionEnd
 
 Function StartProgram
@@ -82,6 +103,7 @@ Function un.onInit
         Call un.MultiUser.InstallMode.AllUsers
     done:
     StrCpy $INSTDIR $R9
+    Call un.notRunning
 FunctionEnd
 
 Section "Программа"
