@@ -75,8 +75,9 @@ grep -q '<img ' "$installed/Readme.html" && [[ -n "$(find "$installed/docs" -nam
 [[ -n "$(find "$WINEPREFIX/drive_c/users" -name '*Руководство.lnk')" ]] ||
     fail "нет ярлыка руководства в меню «Пуск»"
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\randgen'
-timeout 60 "$wine" reg query "HKCU\\$uninstall_key" >/dev/null 2>&1 ||
-    fail "нет записи в «Установленных приложениях» текущего пользователя"
+timeout 60 "$wine" reg query "HKCU\\$uninstall_key" /v EstimatedSize 2>/dev/null | tr -d '\r' |
+    grep -Eq 'EstimatedSize +REG_DWORD +0x[0-9a-f]*[1-9a-f]' ||
+    fail "нет записи в «Установленных приложениях» текущего пользователя или её размера"
 zip=$(compgen -G "$out/randgen-*-win64.zip" | head -n 1)
 cmake -E tar tf "$zip" | grep -q '/Readme.html$' || fail "в архиве $zip нет руководства"
 

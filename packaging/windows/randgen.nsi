@@ -5,6 +5,8 @@
 ; deployment folder.
 ; A 64-bit installer, like the program: it runs where the program does.
 Target amd64-unicode
+; Drawn at the screen's own scale (sharp at 150 %), not stretched by Windows.
+ManifestDPIAware true
 SetCompressor /SOLID lzma
 
 !define APP "randgen"
@@ -18,6 +20,10 @@ SetCompressor /SOLID lzma
 !define MULTIUSER_INSTALLMODE_INSTDIR "${APP}"
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_KEY "Software\${APP}"
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallDir"
+; MultiUser's own boxes, in Russian like its pages.
+!define MULTIUSER_INIT_TEXT_ADMINREQUIRED "Для установки программы «${NAME}» нужны права администратора."
+!define MULTIUSER_INIT_TEXT_POWERREQUIRED "Для установки программы «${NAME}» нужны права опытного пользователя или администратора."
+!define MULTIUSER_INIT_TEXT_ALLUSERSNOTPOSSIBLE "У вашей учётной записи нет прав, чтобы установить программу «${NAME}» для всех пользователей этого компьютера."
 !include MultiUser.nsh
 !include MUI2.nsh
 !include FileFunc.nsh
@@ -123,6 +129,9 @@ Section "Программа"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode'
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode /S'
+    ; What Apps & Features shows as the size, in kilobytes.
+    ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $0
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
