@@ -102,6 +102,19 @@ public:
         return true;
     }
 
+    // The run now going, of n characters, is filed a second after its end into the emptied
+    // history, and nothing else is filed.
+    bool keptRunFiledAlone(int n) {
+        const long long kept = finishes(n);
+        if (!filedAt(1, cells(), kept + 1000)) return false;
+        m_bench.advance(3000);
+        if (!slot(2).empty() || count() != 1) {
+            qWarning("slot 2 holds '%s', the count is %d", slot(2).c_str(), count());
+            return false;
+        }
+        return true;
+    }
+
 private:
     const FilingPanel& m_panel;
     const PanelSteps& m_steps;
@@ -163,12 +176,7 @@ private slots:
                 bench.services.random.setFallback(description.otherDraw);
                 steps.start(bench, " 2");
                 QCOMPARE(run.count(), 0);
-                const long long kept = run.finishes(2);
-                const std::string keptText = run.cells();
-                QVERIFY(run.filedAt(1, keptText, kept + 1000));
-                bench.advance(3000);
-                QCOMPARE(run.slot(2), std::string());
-                QCOMPARE(run.count(), 1);
+                QVERIFY(run.keptRunFiledAlone(2));
                 break;
             }
             case Scenario::DeclinedBehindQuestion: {
@@ -182,12 +190,7 @@ private slots:
                 QVERIFY2(bench.timerOn(steps.filing),
                          "the declined run finished behind the question");
                 bench.services.random.setFallback(description.otherDraw);
-                const long long kept = run.finishes(2);
-                const std::string keptText = run.cells();
-                QVERIFY(run.filedAt(1, keptText, kept + 1000));
-                bench.advance(3000);
-                QCOMPARE(run.slot(2), std::string());
-                QCOMPARE(run.count(), 1);
+                QVERIFY(run.keptRunFiledAlone(2));
                 break;
             }
             case Scenario::ClearResult: {
