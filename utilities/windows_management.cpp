@@ -55,9 +55,39 @@ std::string systemMessage(HRESULT code) {
     return message;
 }
 
-// "Служба управления: не удалось <what> (0x80041003: <text>)", the text being the object's
-// own explanation if it gave one, else the system's.
+// The management service's own codes, which Windows has no message for: the ones a power
+// request can meet.
+std::string managementMessage(HRESULT code) {
+    switch (static_cast<unsigned long>(code)) {
+        case 0x80041001UL:
+            return "служба управления сообщила о сбое";
+        case 0x80041002UL:
+            return "объект не найден";
+        case 0x80041003UL:
+            return "доступ запрещён";
+        case 0x80041008UL:
+            return "неверный параметр";
+        case 0x8004100CUL:
+            return "действие не поддерживается";
+        case 0x8004100EUL:
+            return "нет такого пространства имён";
+        case 0x80041010UL:
+            return "нет такого класса";
+        case 0x80041013UL:
+            return "не удалось загрузить поставщика службы";
+        case 0x80041017UL:
+            return "запрос записан с ошибкой";
+        case 0x80041018UL:
+            return "неизвестный язык запроса";
+        default:
+            return {};
+    }
+}
+
+// "Служба управления: не удалось <what> (0x8004100E: <text>)", the text being the object's
+// own explanation if it gave one, else ours for the service's codes, else the system's.
 [[noreturn]] void fail(const std::string& what, HRESULT code, std::string text = {}) {
+    if (text.empty()) text = managementMessage(code);
     if (text.empty()) text = systemMessage(code);
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(code));
