@@ -1,6 +1,7 @@
 // What the four generator panels share.
 #include "panel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace generators {
@@ -260,16 +261,14 @@ Panel::Filing& Panel::freeFiling() {
 }
 
 void Panel::fileHistory(ui::Timer& filingTimer) {
-    for (Filing& filing : m_filings) {
-        if (filing.timer != &filingTimer) continue;
-        if (filing.kept && m_historyCount >= 0 && m_historyCount < kSlots) {
-            const std::string& result = filing.result;
-            slot(m_historyCount + 1).setText(result);
-            slot(m_historyCount + 1).announce("Записан результат: " + result);
-            m_form.announce(m_title + ": " + result);
-            m_historyCount = ui::add(m_historyCount, 1);
-        }
-        filing.result.clear();
+    const auto filing = std::find_if(m_filings.begin(), m_filings.end(),
+                                     [&](const Filing& f) { return f.timer == &filingTimer; });
+    if (filing != m_filings.end() && filing->kept && m_historyCount >= 0 &&
+        m_historyCount < kSlots) {
+        slot(m_historyCount + 1).setText(filing->result);
+        slot(m_historyCount + 1).announce("Записан результат: " + filing->result);
+        m_form.announce(m_title + ": " + filing->result);
+        m_historyCount = ui::add(m_historyCount, 1);
     }
     filingTimer.setEnabled(false);
 }

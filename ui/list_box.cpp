@@ -17,6 +17,14 @@ QListWidget* list(QWidget* widget) {
     return static_cast<QListWidget*>(widget);
 }
 
+// The one line shows the chosen item, and the arrows step on from it, however it was chosen:
+// a screen reader selects a row without moving the current item.
+void showChosen(QListWidget* items, QListWidgetItem* chosen) {
+    if (items->currentItem() != chosen)
+        items->setCurrentItem(chosen, QItemSelectionModel::NoUpdate);
+    items->scrollToItem(chosen, QAbstractItemView::PositionAtTop);
+}
+
 // Once an item is chosen the list always has one: a click or Ctrl+click only moves the choice.
 // By keyboard, the first Down, Up, Home or Space chooses the first item (End the last),
 // and typing a number chooses it, the blank before it notwithstanding ("1", "2" quickly
@@ -101,7 +109,7 @@ private:
 
     void chooseRow(int row) {
         setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-        scrollToItem(item(row), QAbstractItemView::PositionAtTop);
+        showChosen(this, item(row));  // also when it was chosen already
     }
 
     QString m_typed;
@@ -130,12 +138,7 @@ void ListBox::selectionChanged() {
     QListWidget* items = list(widget());
     const QList<QListWidgetItem*> selected = items->selectedItems();
     m_text = selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
-    // A screen reader selects a row without moving the current item: the list would go on
-    // showing another length than the chosen one, and Down would step on from that one.
-    if (!selected.isEmpty() && items->currentItem() != selected.first()) {
-        items->setCurrentItem(selected.first(), QItemSelectionModel::NoUpdate);
-        items->scrollToItem(selected.first(), QAbstractItemView::PositionAtTop);
-    }
+    if (!selected.isEmpty()) showChosen(items, selected.first());
     if (m_prompt.empty()) return;
     const bool chosen = !selected.isEmpty();
     QPalette palette = items->palette();
@@ -162,7 +165,7 @@ void ListBox::select(int index) {
         return;
     }
     items->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-    items->scrollToItem(items->item(index), QAbstractItemView::PositionAtTop);
+    showChosen(items, items->item(index));
 }
 
 void ListBox::choose(const std::string& item) {
