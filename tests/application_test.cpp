@@ -1,5 +1,7 @@
 // The production start-up: Qt's own boxes speak Russian and the pictures are embedded.
 #include <QAbstractButton>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -45,6 +47,35 @@ private slots:
                                                   "Программа", ui::Buttons::YesNo, ui::Icon::None);
         QCOMPARE(defaultButton, QString("Нет"));
         QCOMPARE(answer, ui::Answer::No);
+    }
+
+    // The input box with an empty prompt is wide enough for its title beside the caption
+    // buttons, and gives back what was typed, or nothing when cancelled.
+    void inputBoxShowsItsTitle_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << QString("secret 7");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << QString();
+    }
+    void inputBoxShowsItsTitle() {
+        QFETCH(int, key);
+        QFETCH(QString, answer);
+        ui::QtDialogs dialogs;
+        int width = 0;
+        int titleWidth = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            width = box->width();
+            titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                             .horizontalAdvance(box->windowTitle());
+            QTest::keyClicks(box->findChild<QLineEdit*>(), "secret 7");
+            QTest::keyClick(box, Qt::Key(key));
+        });
+        const std::string typed = dialogs.input("", ui::kApplicationTitle);
+        QCOMPARE(ui::toQString(typed), answer);
+        QVERIFY2(width >= titleWidth + 150,
+                 qPrintable(QString("box %1 px, title %2 px").arg(width).arg(titleWidth)));
     }
 
     // The program draws from the kernel's generator.

@@ -1,8 +1,11 @@
 // Qt's own modal boxes. Their nested event loops keep every timer ticking behind them.
 #include "qt_dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include "qt_support.h"
@@ -27,10 +30,19 @@ Answer QtDialogs::message(const std::string& text, const std::string& title, But
 }
 
 std::string QtDialogs::input(const std::string& prompt, const std::string& title) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(dialogParent(), toQString(title), toQString(prompt),
-                                               QLineEdit::Normal, QString(), &ok);
-    return ok ? text.toStdString() : std::string();
+    QInputDialog box(dialogParent());
+    box.setWindowTitle(toQString(title));
+    box.setLabelText(toQString(prompt));
+    box.setInputMode(QInputDialog::TextInput);
+    // With an empty prompt the box is only as wide as its field and buttons, and the title
+    // bar cut the title short: leave room for the title beside the icon and the caption
+    // buttons (three of 46 pixels on Windows 10 and 11).
+    // The box's layout sizes it from its contents, so the room is given to the field.
+    const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+    if (auto* field = box.findChild<QLineEdit*>())
+        field->setMinimumWidth(titleFont.horizontalAdvance(box.windowTitle()) + 170);
+    if (box.exec() != QDialog::Accepted) return std::string();
+    return box.textValue().toStdString();
 }
 
 void QtDialogs::chooseColor(Color& held) {
