@@ -1,10 +1,12 @@
 // The alarm on Windows: a waitable timer, high-resolution where the system has them, set
-// for the time left and watched by a Windows event notifier. The system timer runs at a
-// millisecond while the alarm lives, for systems without high-resolution timers.
+// for the time left and watched by a Windows event notifier. Where the system has no
+// high-resolution timers, the system timer runs at a millisecond, but only while the alarm
+// is armed: a held period costs a laptop's battery even when nothing waits on it.
 #include <windows.h>
 // After windows.h, which it builds on.
 #include <timeapi.h>
 
+#include <QTimer>
 #include <QWinEventNotifier>
 #include <algorithm>
 #include <system_error>
@@ -19,44 +21,69 @@ namespace ui {
 
 struct TimerAlarm::Impl {
     HANDLE timer = nullptr;
+    bool highResolution = false;
+    bool periodHeld = false;
     std::unique_ptr<QWinEventNotifier> notifier;
+    // Should the system refuse to set the waitable timer, Qt's own precise timer stands in.
+    QTimer fallback;
+
+    void holdPeriod(bool hold) {
+        if (highResolution || hold == periodHeld) return;
+        if (hold)
+            timeBeginPeriod(1);
+        else
+            timeEndPeriod(1);
+        periodHeld = hold;
+    }
 };
 
 TimerAlarm::TimerAlarm(std::function<void()> fired) : m_impl(std::make_unique<Impl>()) {
-    timeBeginPeriod(1);
     // An auto-reset timer: the notifier's wait resets it.
     m_impl->timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
                                            TIMER_ALL_ACCESS);
+    m_impl->highResolution = m_impl->timer != nullptr;
     if (!m_impl->timer)
         m_impl->timer = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
-    if (!m_impl->timer) {
-        timeEndPeriod(1);
+    if (!m_impl->timer)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                                 "CreateWaitableTimerExW");
-    }
+    m_impl->fallback.setSingleShot(true);
+    m_impl->fallback.setTimerType(Qt::PreciseTimer);
+    auto ring = [impl = m_impl.get(), fired = std::move(fired)] {
+        // Released before the handler, which arms the alarm again if it still needs it.
+        impl->holdPeriod(false);
+        fired();
+    };
     m_impl->notifier = std::make_unique<QWinEventNotifier>(m_impl->timer);
     QObject::connect(m_impl->notifier.get(), &QWinEventNotifier::activated,
-                     [fired = std::move(fired)](HANDLE) { fired(); });
+                     [ring](HANDLE) { ring(); });
+    QObject::connect(&m_impl->fallback, &QTimer::timeout, ring);
 }
 
 TimerAlarm::~TimerAlarm() {
     m_impl->notifier.reset();
     CancelWaitableTimer(m_impl->timer);
     CloseHandle(m_impl->timer);
-    timeEndPeriod(1);
+    m_impl->holdPeriod(false);
 }
 
 void TimerAlarm::armAt(Nanoseconds target) {
+    m_impl->fallback.stop();
     if (target == 0) {
         CancelWaitableTimer(m_impl->timer);
+        m_impl->holdPeriod(false);
         return;
     }
+    m_impl->holdPeriod(true);
     // Negative: relative, in units of 100 ns; the system clock's absolute times would drift
     // against the monotonic one. A time already past fires at once.
     const Nanoseconds left = target - now();
     LARGE_INTEGER due{};
     due.QuadPart = -std::max<LONGLONG>(left / 100, 1);
-    SetWaitableTimer(m_impl->timer, &due, 0, nullptr, nullptr, FALSE);
+    if (!SetWaitableTimer(m_impl->timer, &due, 0, nullptr, nullptr, FALSE)) {
+        CancelWaitableTimer(m_impl->timer);
+        m_impl->fallback.start(static_cast<int>(std::max<Nanoseconds>(left / 1'000'000, 0)));
+    }
 }
 
 }  // namespace ui
