@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -48,6 +49,47 @@ private:
     bool m_ended = false;
 };
 
+// Qt's light Fusion palette, whatever the desktop's theme: Fusion's own follows a dark one.
+QPalette lightPalette() {
+    const QColor background(239, 239, 239);
+    const QColor dark = background.darker(150);
+    const QColor mid = background.darker(130);
+    const QColor shadow = dark.darker(135);
+    const QColor disabledText(190, 190, 190);
+    const QColor highlight(48, 140, 198);
+    QPalette palette(Qt::black, background, background.lighter(150), dark, mid, Qt::black,
+                     Qt::white);
+    palette.setBrush(QPalette::Midlight, mid.lighter(110));
+    palette.setBrush(QPalette::Button, background);
+    palette.setBrush(QPalette::Shadow, shadow);
+    palette.setBrush(QPalette::HighlightedText, Qt::white);
+    palette.setBrush(QPalette::Disabled, QPalette::Text, disabledText);
+    palette.setBrush(QPalette::Disabled, QPalette::WindowText, disabledText);
+    palette.setBrush(QPalette::Disabled, QPalette::ButtonText, disabledText);
+    palette.setBrush(QPalette::Disabled, QPalette::Base, background);
+    palette.setBrush(QPalette::Disabled, QPalette::Dark, QColor(209, 209, 209).darker(110));
+    palette.setBrush(QPalette::Disabled, QPalette::Shadow, shadow.lighter(150));
+    palette.setBrush(QPalette::Active, QPalette::Highlight, highlight);
+    palette.setBrush(QPalette::Inactive, QPalette::Highlight, highlight);
+    palette.setBrush(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
+    palette.setBrush(QPalette::PlaceholderText, QColor(0, 0, 0, 128));
+    palette.setBrush(QPalette::ToolTipBase, QColor(255, 255, 220));
+    palette.setBrush(QPalette::ToolTipText, Qt::black);
+    palette.setBrush(QPalette::Link, Qt::blue);
+    palette.setBrush(QPalette::LinkVisited, Qt::magenta);
+    return palette;
+}
+
+// Set before the QApplication: a desktop's platform theme may start GTK, whose own
+// accessibility bridge would offer screen readers a second, empty "randgen" beside Qt's.
+struct Environment {
+    Environment() {
+#ifdef Q_OS_LINUX
+        qputenv("NO_AT_BRIDGE", "1");
+#endif
+    }
+};
+
 }  // namespace
 
 struct Application::Parts {
@@ -55,6 +97,7 @@ struct Application::Parts {
         : app(argc, argv),
           services{timers, clock, random, dialogs, programEnd, media, management} {}
 
+    Environment environment;
     QApplication app;
     QTranslator translator;
     QtTimerEngine timers;
@@ -73,6 +116,15 @@ Application::Application(int& argc, char** argv, MediaControl& media, Management
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.randgen"));
     QApplication::setWindowIcon(iconFrom(":/assets/icons"));
     QApplication::setStyle(new ProgramStyle);
+    // The windows were drawn for a light palette and the program's own faces: a desktop's
+    // dark theme would blacken the cells and lists the layout leaves uncoloured, and its
+    // interface font would push menu titles out of the fixed-width menu bar. The setters
+    // without a class name also drop what the theme set for menus, boxes and the rest.
+    QApplication::setPalette(lightPalette());
+    QApplication::setFont(toQFont(Font{9, false}));
+    // Qt's own colour chooser, not the desktop's: the same on every system, and reachable
+    // by screen readers through Qt's bridge.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     // Qt's own buttons and dialogs speak the program's language.
     if (m_parts->translator.load(QStringLiteral("qtbase_ru"),
                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
