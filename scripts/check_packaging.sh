@@ -75,6 +75,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for dependency in libqt6widgets6 libqt6dbus6 libc6 qt6-qpa-plugins qt6-translations-l10n; do
     [[ "$depends" == *"$dependency"* ]] || fail "в зависимостях нет $dependency"
 done
+[[ "$(dpkg-deb -f "$deb" Recommends)" == *qt6-wayland* ]] || fail "пакет не рекомендует qt6-wayland"
 # Debian's own checks of the package, pedantic ones included: no error, no warning.
 if command -v lintian >/dev/null; then
     tags=$(lintian -EI --pedantic --color never "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
