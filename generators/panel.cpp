@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace generators {
 namespace {
@@ -13,6 +14,36 @@ constexpr ui::Color kGreen = ui::rgb(0, 255, 0);
 constexpr ui::Color kWhite = ui::rgb(255, 255, 255);
 constexpr ui::Color kPeach = ui::rgb(255, 224, 192);
 constexpr ui::Color kOrange = ui::rgb(255, 128, 0);
+
+// A result as a screen reader should say it: character by character, so that a synthesiser
+// reads neither a long number nor a word, and each capital named as one (the letter panels
+// mix cases). Digits alone are set apart by blanks, letters by commas, which a synthesiser
+// pauses at.
+std::string spelled(const std::string& result) {
+    std::vector<std::string> characters;
+    bool letters = false;
+    for (std::size_t at = 0; at < result.size();) {
+        const auto lead = static_cast<unsigned char>(result[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        std::string character = result.substr(at, length);
+        at += length;
+        if (length == 2) {
+            letters = true;
+            // А..Я and Ё: U+0410..U+042F, U+0401.
+            const unsigned code =
+                ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(character[1]) & 0x3Fu);
+            if ((code >= 0x410 && code <= 0x42F) || code == 0x401)
+                character = "заглавная " + character;
+        }
+        characters.push_back(std::move(character));
+    }
+    std::string spoken;
+    for (const std::string& character : characters) {
+        if (!spoken.empty()) spoken += letters ? ", " : " ";
+        spoken += character;
+    }
+    return spoken;
+}
 
 std::array<std::string, kCells> numberedNames(const std::string& prefix) {
     std::array<std::string, kCells> names;
@@ -266,8 +297,8 @@ void Panel::fileHistory(ui::Timer& filingTimer) {
     if (filing != m_filings.end() && filing->kept && m_historyCount >= 0 &&
         m_historyCount < kSlots) {
         slot(m_historyCount + 1).setText(filing->result);
-        slot(m_historyCount + 1).announce("Записан результат: " + filing->result);
-        m_form.announce(m_title + ": " + filing->result);
+        slot(m_historyCount + 1).announce("Записан результат: " + spelled(filing->result));
+        m_form.announce(m_title + ": " + spelled(filing->result));
         m_historyCount = ui::add(m_historyCount, 1);
     }
     filingTimer.setEnabled(false);

@@ -297,7 +297,7 @@ private slots:
         testing::kDigitsPanel.settleNext(bench, {0.6f});
         QCOMPARE(description("Text1"), QString());
         bench.advance(1000);
-        QCOMPARE(description("Text1"), QString("Записан результат: 45"));
+        QCOMPARE(description("Text1"), QString("Записан результат: 4 5"));
         QCOMPARE(description("Text2"), QString());
         bench.click("Command4");  // an emptied history holds no result just filed
         QCOMPARE(description("Text1"), QString());
@@ -313,16 +313,18 @@ private slots:
             bench.advance(2000);
         }
         bench.services.random.setFallback(0.99f);
-        for (const auto* panel : {&testing::kSymbolsPanel, &testing::kMixedPanel}) {
-            panel->start(bench, " 2");
-            bench.advance(3000);
-        }
-        const QStringList said = heard.take();
-        QCOMPARE(said.size(), 4);
-        const QStringList titles{"Числа", "Двоичные числа", "Символы", "Числа и символы"};
+        testing::kSymbolsPanel.start(bench, " 2");
+        bench.advance(3000);
+        bench.services.random.setFallback(0.0f);
+        testing::kMixedPanel.start(bench, " 2");
+        bench.advance(3000);
+        // Said character by character, capitals named, though the rows hold the results
+        // as they are.
+        QCOMPARE(heard.take(), (QStringList{"Числа: 9 9", "Двоичные числа: 1 1", "Символы: ж, ж",
+                                            "Числа и символы: заглавная И, заглавная И"}));
         const char* rows[] = {"Text1", "Text22", "Text8", "Text15"};
-        for (int k = 0; k < 4; ++k)
-            QCOMPARE(said[k], titles[k] + ": " + QString::fromStdString(bench.text(rows[k])));
+        const char* filed[] = {"99", "11", "жж", "ИИ"};
+        for (int k = 0; k < 4; ++k) QCOMPARE(bench.text(rows[k]), std::string(filed[k]));
         bench.advance(5000);
         QCOMPARE(heard.take(), QStringList{});  // nothing from the flicker or the clock
 

@@ -93,6 +93,12 @@ def choose(listbox, item):
                       f"из {names}): выбрано {chosen(listbox)}")
 
 
+def spelled(result):
+    """A result as it is to be spoken: character by character, capitals named."""
+    parts = ["заглавная " + c if c.isupper() else c for c in result]
+    return (", " if any(c.isalpha() for c in result) else " ").join(parts)
+
+
 def check_filing(checks, main, panel, length):
     """Generate: one announcement of the result with its panel, and no more; the row's own
     description says so too, the cells say nothing."""
@@ -128,11 +134,11 @@ def check_filing(checks, main, panel, length):
           f"объявлено {said}", flush=True)
     checks.check(len(filed) == length, f"«{row}»: записано «{filed}», а не {length} символа")
     checks.check(cells == filed, f"в клетках «{cells}», а в истории «{filed}»")
-    checks.check(said == [f"{panel}: {filed}"],
-                 f"объявления {said}, ожидалось одно «{panel}: {filed}»")
+    checks.check(said == [f"{panel}: {spelled(filed)}"],
+                 f"объявления {said}, ожидалось одно «{panel}: {spelled(filed)}»")
     from_row = [data for name, data in changes if name == row]
-    checks.check(from_row == [f"Записан результат: {filed}"],
-                 f"«{row}»: описание {from_row}, ожидалось «Записан результат: {filed}»")
+    checks.check(from_row == [f"Записан результат: {spelled(filed)}"],
+                 f"«{row}»: описание {from_row}, ожидалось «Записан результат: {spelled(filed)}»")
     from_cells = [name for name, _ in changes if ", символ " in name]
     checks.check(not from_cells, f"объявления от клеток: {from_cells}")
 
