@@ -82,6 +82,33 @@ private slots:
         QCOMPARE(cell.text(), std::string("8"));
     }
 
+    // Tab into a history row, filled or empty: the caret and the selection stay put until
+    // the focus has been reported (Qt reports it to screen readers as setFocus returns; told
+    // of a caret first, a screen reader takes the row as focused and says nothing), and the
+    // text is then selected, ready to copy.
+    void tabFocusComesBeforeTheCaret_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("filled") << "ЮЭШ";
+        QTest::newRow("wide") << "123456789012345";
+        QTest::newRow("empty") << "";
+    }
+    void tabFocusComesBeforeTheCaret() {
+        QFETCH(QString, text);
+        MainWindowBench bench;
+        auto& slot = bench.window().control<ui::TextBox>("Text8");
+        slot.setText(text.toStdString());
+        QLineEdit* edit = editOf(slot);
+        QApplication::setActiveWindow(edit->window());
+        int moves = 0;
+        connect(edit, &QLineEdit::cursorPositionChanged, this, [&] { ++moves; });
+        connect(edit, &QLineEdit::selectionChanged, this, [&] { ++moves; });
+        edit->setFocus(Qt::TabFocusReason);
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(moves, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(edit->selectedText(), text);
+    }
+
     // Longer texts, and anything written while a screen reader runs, go to QLineEdit at once.
     void longerTextsAndScreenReadersGetItAtOnce() {
         MainWindowBench bench;

@@ -196,6 +196,26 @@ protected:
         return handled;
     }
 
+    // Tab into the box selects its text, as QLineEdit does, but only once the focus is
+    // reported: selecting moves the caret, and a screen reader told of a caret before the
+    // focus takes the box as already focused and says nothing on the first visit.
+    void focusInEvent(QFocusEvent* event) override {
+        const Qt::FocusReason reason = event->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
+            reason != Qt::ShortcutFocusReason) {
+            QLineEdit::focusInEvent(event);
+            return;
+        }
+        QFocusEvent quiet(QEvent::FocusIn, Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&quiet);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (hasFocus() && !hasSelectedText()) selectAll();
+            },
+            Qt::QueuedConnection);
+    }
+
     void paintEvent(QPaintEvent* event) override {
         const QString text = shown();
         refreshLook();
