@@ -1,0 +1,100 @@
+# What Orca itself says to a user who drives the program by keyboard alone. Orca runs with
+# its debug log, where every utterance it sends to speech stands as "SPEECH OUTPUT: '...'".
+# Usage: orca.py PROGRAM (in a session of its own, see session.sh)
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+from accessibility import spelled, text_of
+from desktop import (Checks, Failure, application, control, keys, poll, program, shown_window,
+                     stop, wait_for, window)
+
+MAIN_TITLE = "Генератор случайных чисел. Pell"
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
+
+
+class Speech:
+    """What Orca has said, from its debug log."""
+
+    def __init__(self, log):
+        self.log = log
+        self.read = 0
+
+    def all(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as file:
+                return [m[1] for m in map(SPOKEN.search, file.read().splitlines()) if m]
+        except FileNotFoundError:
+            return []
+
+    def mark(self):
+        """From now on: what is said after this point."""
+        self.read = len(self.all())
+
+    def since(self):
+        return self.all()[self.read:]
+
+    def wait(self, wanted, seconds, what):
+        """Waits until an utterance satisfies wanted; returns it."""
+        def found():
+            return next((said for said in self.since() if wanted(said)), None)
+        return wait_for(found, seconds, f"Orca сказал {what}; сказано: {self.since()}")
+
+
+def main(path):
+    checks = Checks()
+    with tempfile.TemporaryDirectory() as folder:
+        log = os.environ.get("ORCA_LOG") or os.path.join(folder, "orca.log")
+        # Orca writes its log through a buffer, flushed at its end, unless the log is a
+        # terminal: it runs in one (script), and the terminal's output is the log.
+        orca = subprocess.Popen(["script", "--quiet", "--flush", "--command",
+                                 "orca --replace --debug-file=/dev/stdout", log],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        speech = Speech(log)
+        try:
+            speech.wait(lambda said: said.startswith("Screen reader on"), 30, "о запуске")
+            with program(path) as process, checks.steps(process):
+                app = application(process)
+                main_window = window(app, MAIN_TITLE)
+                subprocess.run(["xdotool", "windowfocus", "--sync",
+                                shown_window(process.pid, MAIN_TITLE)], check=True, timeout=10)
+                speech.wait(lambda said: said.startswith("Числа, длина результата"), 20,
+                            "о списке длины в фокусе")
+
+                # Length 3, Generate: the filed result is spoken character by character.
+                speech.mark()
+                keys("3")
+                keys("Tab")
+                speech.wait(lambda said: said.startswith("Генерировать, Числа"), 10,
+                            "о кнопке «Генерировать»")
+                speech.mark()
+                keys("Return")
+                said = speech.wait(lambda said: said.startswith("notification Числа: "), 30,
+                                   "результат панели «Числа»")
+                filed = text_of(control(main_window, "Числа, история, строка 1"))
+                checks.check(said == f"notification Числа: {spelled(filed)}.",
+                             f"Orca сказал «{said}», а в истории «{filed}»")
+                print(f"Orca: записано «{filed}», сказано «{said}»", flush=True)
+
+                # A history row is spoken on its very first visit.
+                keys("Tab")
+                speech.wait(lambda said: said.startswith("Удалить историю, Числа"), 10,
+                            "о кнопке «Удалить историю»")
+                speech.mark()
+                keys("Tab")
+                row = "Символы, история, строка 1"
+                said = poll(lambda: next((s for s in speech.since() if row in s), None), 10)
+                checks.check(said is not None,
+                             f"на первом заходе в «{row}» Orca сказал лишь {speech.since()}")
+        except Failure as failure:
+            checks.check(False, str(failure))
+        finally:
+            stop(orca)
+    return checks.report("Orca")
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
