@@ -259,7 +259,7 @@ private slots:
         }
     }
 
-    // Until a length is chosen the list says so; afterwards it no longer does.
+    // Until a length is chosen the list says so; afterwards it says which length it is.
     void listSaysNoLengthIsChosen() {
         MainWindowBench bench;
         QWidget* list = bench.window().find("List3")->widget();
@@ -271,7 +271,7 @@ private slots:
         QVERIFY(list->palette().color(QPalette::Text) !=
                 QApplication::palette().color(QPalette::Text));
         bench.choose("List3", " 4");
-        QCOMPARE(description(), QString());
+        QCOMPARE(description(), QString("выбрано 4"));
         QCOMPARE(list->toolTip(), QString());
         QCOMPARE(list->palette().color(QPalette::Text),
                  QApplication::palette().color(QPalette::Text));

@@ -1,6 +1,7 @@
 // A list box on QListWidget.
 #include "list_box.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -108,8 +109,16 @@ private:
     }
 
     void chooseRow(int row) {
+        const bool moves = currentRow() != row;
         setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
         showChosen(this, item(row));  // also when it was chosen already
+        // Qt reports the item a screen reader is to speak when the current item moves. The
+        // first choice is often the current item already (" 1"): it is reported all the same.
+        if (!moves && QAccessible::isActive()) {
+            QAccessibleEvent focused(this, QAccessible::Focus);
+            focused.setChild(row);
+            QAccessible::updateAccessibility(&focused);
+        }
     }
 
     QString m_typed;
@@ -147,7 +156,11 @@ void ListBox::selectionChanged() {
                                                    QPalette::Text));
     items->setPalette(palette);
     items->setToolTip(chosen ? QString() : toQString(m_prompt));
-    items->setAccessibleDescription(chosen ? QString() : toQString(m_prompt));
+    // What a screen reader says of the list as it comes back to it: Qt's list offers it no
+    // selection of its own to read.
+    items->setAccessibleDescription(chosen ? QStringLiteral("выбрано ") +
+                                                 selected.first()->text().trimmed()
+                                           : toQString(m_prompt));
 }
 
 void ListBox::addItem(const std::string& item) {

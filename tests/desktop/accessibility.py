@@ -119,7 +119,8 @@ def check_filing(checks, main, panel, length):
 
     listbox = control(main, f"{panel}, длина результата")
     choose(listbox, f" {length}")
-    wait_for(lambda: listbox.description == "", 5, "подсказка списка длины исчезает после выбора")
+    wait_for(lambda: listbox.description == f"выбрано {length}", 5,
+             "в описании списка длины — выбранная длина")
     do_action(control(main, f"Генерировать, {panel}"), "Press")
 
     row = f"{panel}, история, строка 1"

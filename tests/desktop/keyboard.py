@@ -106,8 +106,8 @@ def main(process):
             raise Failure("набранные цифры не выбрали длину в списке")
         length = int(listbox[chosen[0]].name)
         checks.check(length == 12, f"набрано «1», «2», а выбрана длина {length}")
-        checks.check(listbox.description == "",
-                     f"после выбора у списка осталось описание «{listbox.description}»")
+        checks.check(listbox.description == f"выбрано {length}",
+                     f"после выбора у списка описание «{listbox.description}»")
         keys("Return")
 
         row = control(main_window, "Символы, история, строка 1").queryText()

@@ -64,12 +64,29 @@ def main(path):
                 speech.wait(lambda said: said.startswith("Числа, длина результата"), 20,
                             "о списке длины в фокусе")
 
-                # Length 3, Generate: the filed result is spoken character by character.
+                # The first choice is heard, though " 1" was the current item already.
                 speech.mark()
+                keys("space")
+                # (Orca speaks the item as " 1."; a key it echoes as "1 ".)
+                first = speech.wait(lambda said: said == " 1.", 10, "о выборе « 1»")
+                # Length 3; back on the list, it says which length is chosen.
                 keys("3")
+                speech.wait(lambda said: said == " 3.", 10, "о выборе « 3»")
                 keys("Tab")
                 speech.wait(lambda said: said.startswith("Генерировать, Числа"), 10,
                             "о кнопке «Генерировать»")
+                speech.mark()
+                keys("shift+Tab")
+                chosen = speech.wait(lambda said: "выбрано" in said, 10,
+                                     "о выбранной длине, вернувшись к списку")
+                checks.check(chosen.strip(" .") == "выбрано 3",
+                             f"вернувшись к списку, Orca сказал «{chosen}»")
+                print(f"Orca: первый выбор «{first}», снова на списке «{chosen}»", flush=True)
+                keys("Tab")
+                speech.wait(lambda said: said.startswith("Генерировать, Числа"), 10,
+                            "снова о кнопке «Генерировать»")
+
+                # Generate: the filed result is spoken character by character.
                 speech.mark()
                 keys("Return")
                 said = speech.wait(lambda said: said.startswith("notification Числа: "), 30,
