@@ -236,26 +236,53 @@ private slots:
                  chosen);
     }
 
-    // Where the keyboard is shows plainly: a focused button or list looks other than it
-    // does unfocused, by a frame of dark pixels.
+    // Where the keyboard is shows plainly: a focused button or list wears a dark frame two
+    // pixels wide on all four sides, over the list's scroll bar too.
     void focusShows() {
         MainWindowBench bench;
         QApplication::setActiveWindow(bench.window().window());
         for (const char* name : {"Command1", "Command3", "Command4", "List2"}) {
             QWidget* widget = bench.window().find(name)->widget();
+            // As the window shows it, with whatever of its neighbours overlaps it.
+            QWidget* window = widget->window();
+            const QRect area(widget->mapTo(window, QPoint()), widget->size());
             widget->clearFocus();
-            const QImage unfocused = widget->grab().toImage();
+            const QImage unfocused = window->grab(area).toImage();
             widget->setFocus();
             QVERIFY(widget->hasFocus());
-            const QImage focused = widget->grab().toImage();
+            const QImage focused = window->grab(area).toImage();
             QCOMPARE(focused.size(), unfocused.size());
-            int darker = 0;
-            for (int y = 0; y < focused.height(); ++y)
-                for (int x = 0; x < focused.width(); ++x)
-                    darker += qGray(focused.pixel(x, y)) < 64 && qGray(unfocused.pixel(x, y)) >= 64;
-            // At least a line of the frame all round.
-            QVERIFY2(darker >= focused.width() + focused.height(),
-                     qPrintable(QStringLiteral("%1: %2 pixels darker").arg(name).arg(darker)));
+            const int w = focused.width(), h = focused.height();
+            // Each of the two outermost lines of a side, corners aside: how much is dark.
+            const auto dark = [&](int x0, int y0, int dx, int dy, int length) {
+                int count = 0;
+                for (int k = 3; k < length - 3; ++k)
+                    count += qGray(focused.pixel(x0 + k * dx, y0 + k * dy)) < 64;
+                return count * 100 / (length - 6);
+            };
+            const struct {
+                const char* side;
+                int x0, y0, dx, dy, length, inward_x, inward_y;
+            } sides[] = {{"top", 0, 0, 1, 0, w, 0, 1},
+                         {"bottom", 0, h - 1, 1, 0, w, 0, -1},
+                         {"left", 0, 0, 0, 1, h, 1, 0},
+                         {"right", w - 1, 0, 0, 1, h, -1, 0}};
+            // Two neighbouring lines, dark nearly all along, within a few pixels of the edge.
+            for (const auto& side : sides) {
+                QStringList seen;
+                bool framed = false;
+                int previous = 0;
+                for (int line = 0; line < 6 && !framed; ++line) {
+                    const int percent =
+                        dark(side.x0 + line * side.inward_x, side.y0 + line * side.inward_y,
+                             side.dx, side.dy, side.length);
+                    seen << QString::number(percent);
+                    framed = previous >= 90 && percent >= 90;
+                    previous = percent;
+                }
+                QVERIFY2(framed, qPrintable(QStringLiteral("%1, %2: dark %3% line by line")
+                                                .arg(name, side.side, seen.join("%, "))));
+            }
         }
     }
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <optional>
 
 #include "form.h"
@@ -26,6 +27,26 @@ void showChosen(QListWidget* items, QListWidgetItem* chosen) {
     items->scrollToItem(chosen, QAbstractItemView::PositionAtTop);
 }
 
+// The dark frame of a focused list, two pixels wide all round: drawn on a transparent
+// widget above everything on the form, as the list's own children (its items, its scroll
+// bar) and the neighbours that overlap its edges would leave only a pixel of it to see.
+class FocusFrame : public QWidget {
+public:
+    explicit FocusFrame(QWidget* surface) : QWidget(surface) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
 // Once an item is chosen the list always has one: a click or Ctrl+click only moves the choice.
 // By keyboard, the first Down, Up, Home or Space chooses the first item (End the last),
 // and typing a number chooses it, the blank before it notwithstanding ("1", "2" quickly
@@ -33,6 +54,7 @@ void showChosen(QListWidget* items, QListWidgetItem* chosen) {
 class ChoiceList : public QListWidget {
 public:
     using QListWidget::QListWidget;
+    ~ChoiceList() override { delete m_frame; }
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -67,24 +89,16 @@ protected:
         QListWidget::keyPressEvent(event);
     }
 
-    // The frame's own look goes dark and two pixels wide while the list has the keyboard.
-    bool event(QEvent* event) override {
-        const bool handled = QListWidget::event(event);
-        if (event->type() == QEvent::Paint && hasFocus()) {
-            QPainter painter(this);
-            painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
-            painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-        }
-        return handled;
-    }
-
     void focusInEvent(QFocusEvent* event) override {
         QListWidget::focusInEvent(event);
-        update();
+        if (!m_frame) m_frame = new FocusFrame(parentWidget());
+        m_frame->setGeometry(geometry());
+        m_frame->raise();
+        m_frame->show();
     }
     void focusOutEvent(QFocusEvent* event) override {
         QListWidget::focusOutEvent(event);
-        update();
+        if (m_frame) m_frame->hide();
     }
 
 private:
@@ -121,6 +135,7 @@ private:
         }
     }
 
+    QPointer<FocusFrame> m_frame;
     QString m_typed;
     std::optional<quint64> m_typedAt;
 };
