@@ -84,6 +84,32 @@ private slots:
                                          "Перезагрузить компьютер"}));
     }
 
+    // A box or window opened from the menu bar by keyboard leaves the bar with the
+    // keyboard; when the window is active again, the control that had it gets it back.
+    // A bar still in use, and a window whose control never had it, are left as they are.
+    void keyboardComesBackAfterTheMenu() {
+        MainWindowBench bench;
+        QWidget* window = bench.window().window();
+        QWidget* generate = bench.window().find("Command3")->widget();
+        QMenuBar* bar = bench.window().menuBar();
+        QApplication::setActiveWindow(window);
+        generate->setFocus(Qt::TabFocusReason);
+        QVERIFY(generate->hasFocus());
+
+        bar->setFocus(Qt::MenuBarFocusReason);   // Alt
+        QApplication::setActiveWindow(nullptr);  // a box opened from the menu
+        QApplication::setActiveWindow(window);   // and closed
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), generate);
+
+        bar->setFocus(Qt::MenuBarFocusReason);
+        bar->setActiveAction(bar->actions().first());  // still choosing in the menu
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(window);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), bar);
+    }
+
     void clockTicksEverySecond() {
         MainWindowBench bench;
         bench.advance(999);

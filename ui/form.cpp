@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QImageReader>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
@@ -65,13 +66,19 @@ public:
                                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
           m_form(form),
           m_frames(
-              form.services().timers().create(form.name() + ".frames", [this] { frameDue(); })) {}
+              form.services().timers().create(form.name() + ".frames", [this] { frameDue(); })) {
+        QObject::connect(qApp, &QApplication::focusChanged, this,
+                         [this](QWidget*, QWidget* now) { remember(now); });
+    }
 
 protected:
     // The 5 ms timers change the cells faster than any screen shows them: paint at most
     // once a frame, all that changed since, rather than once a change. A request that comes
     // within a frame of the last paint waits for the frame's tick.
     bool event(QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate)
+            QMetaObject::invokeMethod(
+                this, [this] { giveKeyboardBack(); }, Qt::QueuedConnection);
         if (event->type() == QEvent::UpdateRequest) {
             if (m_framing) {
                 m_pending = true;
@@ -99,6 +106,26 @@ protected:
     }
 
 private:
+    // The control that last had the keyboard in this window, menus aside.
+    void remember(QWidget* now) {
+        if (now && now->window() == this && !qobject_cast<QMenuBar*>(now) &&
+            !qobject_cast<QMenu*>(now))
+            m_lastFocused = now;
+    }
+
+    // A box or another window opened from the menu bar takes the keyboard while the bar
+    // has it; coming back, the window would find only the bar, no longer active, and no
+    // control would have the keyboard. It goes back to the control that had it.
+    void giveKeyboardBack() {
+        if (!isActiveWindow() || !m_lastFocused || !m_lastFocused->isVisible() ||
+            !m_lastFocused->isEnabled())
+            return;
+        QWidget* focused = focusWidget();
+        const auto* bar = qobject_cast<QMenuBar*>(focused);
+        if (!focused || (bar && !bar->activeAction()))
+            m_lastFocused->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
     void frameDue() {
         if (!m_pending) {
             m_frames->stop();
@@ -111,6 +138,7 @@ private:
     }
 
     Form& m_form;
+    QPointer<QWidget> m_lastFocused;
     std::unique_ptr<TimerBackend> m_frames;
     bool m_framing = false;  // a frame was painted less than a frame ago
     bool m_pending = false;  // and something changed since

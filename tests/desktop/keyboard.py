@@ -9,7 +9,7 @@ import time
 import pyatspi
 
 from desktop import (Checks, Failure, application, control, descendants, keys, poll, program,
-                     shown_window, wait_for, window)
+                     shown_window, shown_windows, wait_for, window)
 
 MAIN_TITLE = "Генератор случайных чисел. Pell"
 GRAPH_TITLE = "Генератор случайных графиков. Pell"
@@ -70,6 +70,20 @@ class Focus:
             raise Failure(f"{key} ×{most} не довели фокус до «{target}»")
 
 
+def alt(focus):
+    """Alt: the focus on the menu bar's first item."""
+    try:
+        focus.press("alt", "О программе")
+    except Failure as failure:
+        # On a busy machine Qt (6.4, xcb) can deliver Alt's press after its release: the
+        # menu bar takes the focus at the release and gives it back at the late press.
+        # Seen in the program's own event log; once, Alt is pressed again.
+        if focus.seen[:1] != ["О программе"]:
+            raise
+        print(f"Alt открыл меню и тут же закрыл: {failure}; ещё раз", flush=True)
+        focus.press("alt", "О программе")
+
+
 def clipboard():
     copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
                             text=True, timeout=5)
@@ -122,17 +136,25 @@ def main(process):
         copied = wait_for(clipboard, 5, "текст в буфере обмена")
         checks.check(copied == filed, f"скопировано «{copied}», а в строке «{filed}»")
 
+        # The colour chooser from the menu, cancelled, and «Нет»: the keyboard goes back to
+        # the row it came from once the window is active again (a window manager makes it
+        # so; Xvfb has none, so the check does it).
+        alt(focus)
+        focus.press_until("Right", "Выбрать Цвет", 4)
+        focus.press("Return", None)  # into the colour chooser
+        keys("Escape")
+        wait_for(lambda: focus.name == "Нет", 10, "вопрос об изменении цвета")
+        keys("Escape")
+        wait_for(lambda: not shown_windows(pid, "Программа"), 10, "вопрос закрыт")
+        subprocess.run(["xdotool", "windowfocus", "--sync", shown_window(pid, MAIN_TITLE)],
+                       check=True, timeout=10)
+        back = "Символы, история, строка 1"
+        if poll(lambda: focus.name == back, 5) is None:
+            raise Failure(f"после выбора цвета фокус на «{focus.name}», а не на «{back}»")
+        focus.press("Tab", "Символы, история, строка 2")
+
         # Alt reaches the menu bar, Right the graph item, Enter opens it after the splash.
-        try:
-            focus.press("alt", "О программе")
-        except Failure as failure:
-            # On a busy machine Qt (6.4, xcb) can deliver Alt's press after its release:
-            # the menu bar takes the focus at the release and gives it back at the late
-            # press. Seen in the program's own event log; once, Alt is pressed again.
-            if focus.seen[:1] != ["О программе"]:
-                raise
-            print(f"Alt открыл меню и тут же закрыл: {failure}; ещё раз", flush=True)
-            focus.press("alt", "О программе")
+        alt(focus)
         focus.press("Right", "Генератор случайных графиков")
         keys("Return")
         window(app, GRAPH_TITLE)
