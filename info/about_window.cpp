@@ -118,8 +118,10 @@ void AboutWindow::Timer5_Timer() {
 void AboutWindow::Timer6_Timer() {
     Text1.setText(kUsersLetter);
     Timer6.setEnabled(false);
-    // The reader is taken to the letter.
+    // The reader is taken to the letter, and told how it begins: a screen reader hears of
+    // the text before the focus and would say nothing of it.
     Text1.setFocus();
+    announce("Письмо пользователям: " + kUsersLetter.substr(0, kUsersLetter.find('!') + 1));
 }
 
 }  // namespace info

@@ -1,5 +1,6 @@
 // The About window: the greetings at every creation, the credits, and the animation that
 // the button starts, tick by tick on virtual time.
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QtTest>
@@ -190,6 +191,14 @@ private slots:
         // The keyboard is taken to the letter, and moves a caret through it line by line.
         auto* letter = static_cast<QPlainTextEdit*>(letterBox(w).widget());
         QCOMPARE(w.window()->focusWidget(), letter);
+        // A screen reader is told how the letter begins.
+        QStringList said;
+        for (QWidget* child : w.window()->findChildren<QWidget*>()) {
+            QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(child);
+            if (shown && shown->role() == QAccessible::Notification && child->isVisible())
+                said << shown->text(QAccessible::Name);
+        }
+        QCOMPARE(said, QStringList{"Письмо пользователям: Дорогой пользователь!"});
         QVERIFY(letter->textInteractionFlags() & Qt::TextSelectableByKeyboard);
         QCOMPARE(letter->textCursor().position(), 0);
         QTest::keyClick(letter, Qt::Key_Down);

@@ -331,7 +331,7 @@ private slots:
     }
 
     // A screen reader hears each filing once, with its panel, whatever has focus; and the
-    // graph's sums when a pass ends, and the CD window's new status.
+    // graph's sums when a pass ends, the CD window's text as it opens and its new status.
     void announcementsAreHeard() {
         Heard heard;
         MainWindowBench bench;
@@ -367,7 +367,10 @@ private slots:
         bench.click("CD");
         bench.click(bench.window().cdWindow().get(), "Command1");
         bench.click(bench.window().cdWindow().get(), "Command2");
-        QCOMPARE(heard.take(), (QStringList{"Открыть CD-ROM", "Закрыть CD-ROM"}));
+        QCOMPARE(heard.take(), (QStringList{"Имя вашего CD-ROM должно быть F ! Нет задания",
+                                            "Открыть CD-ROM", "Закрыть CD-ROM"}));
+        bench.click("CD");  // chosen again: said again
+        QCOMPARE(heard.take(), QStringList{"Имя вашего CD-ROM должно быть F ! Закрыть CD-ROM"});
     }
 };
 

@@ -45,6 +45,10 @@ void CdWindow::sendDoorCommands(const std::string& door) {
     services().media().send("Set " + alias + " Door " + door);
 }
 
+void CdWindow::sayWhatItIs() {
+    announce(Label1.caption() + " " + Label2.caption());
+}
+
 void CdWindow::Command1_Click() {
     sendDoorCommands("Open");
     Label2.setCaption("Открыть CD-ROM");

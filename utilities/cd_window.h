@@ -17,6 +17,9 @@ class CdWindow : public ui::Form {
 public:
     explicit CdWindow(ui::Services& services);
 
+    // Shown each time it is chosen: a screen reader hears what it asks and where it stands.
+    void sayWhatItIs();
+
 private:
     void Command1_Click();
     void Command2_Click();

@@ -106,6 +106,27 @@ def main(path):
                 said = poll(lambda: next((s for s in speech.since() if row in s), None), 10)
                 checks.check(said is not None,
                              f"на первом заходе в «{row}» Orca сказал лишь {speech.since()}")
+
+                # The CD window says what it asks and where it stands as it opens (its
+                # buttons are never pressed here).
+                # Alt once more if the menu bar let it go at once: Qt 6.4 on X can take its
+                # press after its release (see keyboard.py).
+                for _ in range(2):
+                    keys("alt")
+                    if poll(lambda: any(s.startswith("О программе") for s in speech.since()), 5):
+                        break
+                else:
+                    raise Failure(f"Alt не открыл меню; сказано: {speech.since()}")
+                keys("Right", "Right")
+                speech.wait(lambda said: said.startswith("Полезности"), 10, "о «Полезностях»")
+                keys("Down")
+                speech.wait(lambda said: said.startswith("Открыть/Закрыть ваш CD-ROM"), 10,
+                            "о пункте дисковода")
+                speech.mark()
+                keys("Return")
+                opened = speech.wait(lambda said: "CD-ROM должно быть" in said, 15,
+                                     "текст окошка дисковода")
+                print(f"Orca: окошко дисковода — «{opened}»", flush=True)
         except Failure as failure:
             checks.check(False, str(failure))
         finally:
