@@ -45,6 +45,10 @@ rm -rf "$folder"
 cmake --install "$build" --prefix "$folder" --strip >/dev/null
 # Qt's libraries and the runtime come with their symbol tables: a third of their size.
 find "$folder" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+# The licences of all it carries, from what the build put in the folder.
+/usr/bin/python3 "$root/scripts/windows_licences.py" "$qt" \
+    "$(sed -n 's/^set(CMAKE_CXX_COMPILER \(.*\))$/\1/p' "$root/cmake/mingw-w64-x86_64.cmake")" \
+    "$folder" || fail "лицензии не собраны"
 # The guide as a page beside the program, with its pictures: the "Readme" the menu names.
 /usr/bin/python3 "$root/scripts/readme_html.py" "$root/README.md" "$folder" ||
     fail "руководство не собрано"

@@ -79,7 +79,27 @@ timeout 60 "$wine" reg query "HKCU\\$uninstall_key" /v EstimatedSize 2>/dev/null
     grep -Eq 'EstimatedSize +REG_DWORD +0x[0-9a-f]*[1-9a-f]' ||
     fail "нет записи в «Установленных приложениях» текущего пользователя или её размера"
 zip=$(compgen -G "$out/randgen-*-win64.zip" | head -n 1)
-cmake -E tar tf "$zip" | grep -q '/Readme.html$' || fail "в архиве $zip нет руководства"
+# Listed once: grep -q would stop reading early, and the listing fail on its closed pipe.
+cmake -E tar tf "$zip" >"$check/zip.txt"
+grep -q '/Readme.html$' "$check/zip.txt" || fail "в архиве $zip нет руководства"
+# The licences: Qt's own with where its source is, the code built into Qt, the runtime's; each
+# DLL named in the list, and the same files in the zip.
+licences=$installed/licenses
+for file in README.txt Qt/LGPL-3.0-only.txt Qt/GPL-3.0-only.txt Qt/debian-copyright.txt; do
+    [[ -s "$licences/$file" ]] || fail "нет лицензии licenses/$file"
+done
+for part in freetype harfbuzz-ng libpng libjpeg zlib pcre2 doubleconversion md4c; do
+    [[ -n "$(find "$licences/Qt/third-party/$part" -type f 2>/dev/null)" ]] ||
+        fail "нет лицензии встроенного в Qt $part"
+done
+grep -q 'qt6-base_.*\.dsc' "$licences/README.txt" || fail "в licenses/README.txt не сказано, где исходники Qt"
+while read -r dll; do
+    grep -qF "$(basename "$dll")" "$licences/README.txt" || fail "$dll не упомянута в licenses/README.txt"
+done < <(cd "$installed" && find . -name '*.dll')
+diff <(cd "$installed" && find licenses -type f | sort) \
+    <(sed -n 's|^[^/]*/\(licenses/.*[^/]\)$|\1|p' "$check/zip.txt" | sort) >/dev/null ||
+    fail "в архиве $zip не те же лицензии, что в установке"
+say "лицензий: $(find "$licences" -type f | wc -l) файлов"
 
 # The engine's 5 ms steps under wine, for information: the machine is shared.
 if [[ -f "$out/build/bench/timer_steps.exe" ]]; then
@@ -106,6 +126,39 @@ top=$((Y + HEIGHT - 550))
 left=$X
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$shot"
 say "снимок: $shot"
+
+# The clock drawn as on Linux, in the faces the program carries, whatever bitmap faces
+# Windows has: the size of its red ink (Label6 at 840, 0, 4095, 615 twips, less its last
+# rows, where a red line of the layout runs) against the
+# Linux build's on the same server, when there is one. The digits are all as wide, but the
+# site's address stands in the clock now and then: a differing look is taken again.
+clock_ink() {  # left top: the client area's corner on the screen
+    import -window root -crop "217x38+$(($1 + 56))+$2" png:- |
+        convert - +repage -fuzz 25% -fill white +opaque '#ff0000' -trim -format '%w×%h' info:
+}
+linux=$root/build/app/randgen
+if [[ -x "$linux" ]]; then
+    "$linux" >"$check/linux.log" 2>&1 &
+    linux_pid=$!
+    linux_window=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$linux_pid" \
+        --name 'Pell$' | head -n 1) || fail "программа для Linux не открыла окно"
+    # Beside the wine window, not over it.
+    xdotool windowmove --sync "$linux_window" $((X + WIDTH + 20)) "$Y"
+    sleep 1
+    for _ in 1 2 3 4 5; do
+        eval "$(xdotool getwindowgeometry --shell "$linux_window" | sed 's/^/L_/')"
+        wine_clock=$(clock_ink "$left" "$top")
+        linux_clock=$(clock_ink "$L_X" $((L_Y + L_HEIGHT - 550)))
+        [[ "$wine_clock" == "$linux_clock" ]] && break
+        sleep 1
+    done
+    kill "$linux_pid" 2>/dev/null || true
+    [[ "$wine_clock" == "$linux_clock" ]] ||
+        fail "часы под wine $wine_clock пикс., а в Linux $linux_clock"
+    say "часы под wine и в Linux одного размера: $wine_clock пикс."
+else
+    say "часы под wine: $(clock_ink "$left" "$top") пикс. (программы для Linux нет, сравнить не с чем)"
+fi
 
 # Where the layout puts them, in twips from the client area's corner (15 to a pixel): the
 # digits panel's length list at (0, 5280), its Generate at (1080, 5280, 1335, 855), its

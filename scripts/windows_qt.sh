@@ -14,7 +14,7 @@ fail() {
 say() { echo "windows_qt: $*" >&2; }
 
 # The host tools (moc, rcc, uic) come from Debian's Qt of the very same version.
-"$root/scripts/install.sh" cmake ninja-build perl dpkg-dev xz-utils qt6-base-dev qt6-base-dev-tools \
+"$root/scripts/install.sh" cmake ninja-build perl dpkg-dev xz-utils python3 qt6-base-dev qt6-base-dev-tools \
     g++-mingw-w64-x86-64-posix >&2
 
 debian_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)
@@ -54,7 +54,8 @@ flags=(
     -DFEATURE_system_jpeg=OFF
 )
 toolchain_source=$root/cmake/mingw-w64-x86_64.cmake
-recipe=$( (echo "$debian_version"; printf '%s\n' "${flags[@]}"; cat "$toolchain_source") |
+# "licences": the prefix carries what the licences of its libraries ask to ship with them.
+recipe=$( (echo "$debian_version"; echo licences; printf '%s\n' "${flags[@]}"; cat "$toolchain_source") |
     sha256sum | cut -c1-12)
 home=$cache/qt-$version-mingw64-$recipe
 prefix=$home/qt
@@ -64,6 +65,21 @@ exec 9>"$cache/qt.lock"
 flock 9  # a second build waits for the first and then reuses it
 
 if [[ -f "$prefix/.complete" ]]; then
+    echo "$prefix"
+    exit 0
+fi
+
+# The licences are collected from the finished build; a build that got that far is kept.
+licences() {
+    say "лицензии Qt и того, что в него встроено"
+    /usr/bin/python3 "$root/scripts/qt_licences.py" "$home/source/qtbase" "$home/build" \
+        "$prefix/licenses" "$home/source" >&2 || fail "лицензии не собраны"
+    printf '%s\n' "${flags[@]}" >"$prefix/licenses/build-flags.txt"
+    rm -rf "$home/build" "$home/source" "$home/apt"
+    touch "$prefix/.complete"
+}
+if [[ -f "$home/.installed" ]]; then
+    licences
     echo "$prefix"
     exit 0
 fi
@@ -135,7 +151,7 @@ cmake --build "$home/build" >>"$home/build.log" 2>&1 ||
     { tail -n 40 "$home/build.log" >&2; fail "сборка Qt не удалась"; }
 cmake --install "$home/build" >>"$home/build.log" 2>&1 ||
     { tail -n 40 "$home/build.log" >&2; fail "установка Qt не удалась"; }
-rm -rf "$home/build" "$home/source" "$home/apt"
-touch "$prefix/.complete"
+touch "$home/.installed"
+licences
 say "Qt для Windows собран за $(((SECONDS - started) / 60)) мин, занимает $(du -sh "$home" | cut -f1)"
 echo "$prefix"
