@@ -43,6 +43,18 @@ class Speech:
         return wait_for(found, seconds, f"Orca сказал {what}; сказано: {self.since()}")
 
 
+def open_menu(speech):
+    """Alt: the menu bar's first item spoken. Once more if the bar let Alt go at once: Qt 6.4
+    on X can take its press after its release (see keyboard.py)."""
+    for _ in range(3):
+        # Held a moment, as a hand does: Orca looks at each key before the program does.
+        subprocess.run(["xdotool", "keydown", "alt", "sleep", "0.2", "keyup", "alt"],
+                       check=True, timeout=10)
+        if poll(lambda: any(s.startswith("О программе") for s in speech.since()), 5):
+            return
+    raise Failure(f"Alt не открыл меню; сказано: {speech.since()}")
+
+
 def main(path):
     checks = Checks()
     with tempfile.TemporaryDirectory() as folder:
@@ -107,16 +119,37 @@ def main(path):
                 checks.check(said is not None,
                              f"на первом заходе в «{row}» Orca сказал лишь {speech.since()}")
 
+                # About: its greetings answered, its button pressed, the letter says how it
+                # begins as it takes the keyboard.
+                speech.mark()
+                open_menu(speech)
+                keys("Return")
+                for greeting in ("Автор программы", "Посетите сайт"):
+                    speech.wait(lambda said: greeting in said, 15, f"приветствие «{greeting}…»")
+                    keys("Return")
+                speech.wait(lambda said: said.startswith("Не нажимать"), 15,
+                            "о кнопке «Не нажимать!!»")
+                speech.mark()
+                keys("space")
+                letter = speech.wait(lambda said: "Письмо пользователям" in said, 20,
+                                     "начало письма")
+                checks.check("Дорогой пользователь!" in letter,
+                             f"о письме Orca сказал «{letter}»")
+                print(f"Orca: письмо — «{letter}»", flush=True)
+
+                # Back in the main window (Alt+Tab with a window manager; Xvfb has none), the
+                # keyboard is where it was before the menu: on the row.
+                speech.mark()
+                subprocess.run(["xdotool", "windowfocus", "--sync",
+                                shown_window(process.pid, MAIN_TITLE)], check=True, timeout=10)
+                back = poll(lambda: next((s for s in speech.since() if row in s), None), 10)
+                checks.check(back is not None,
+                             f"в главном окне Orca не сказал о «{row}»: {speech.since()}")
+
                 # The CD window says what it asks and where it stands as it opens (its
                 # buttons are never pressed here).
-                # Alt once more if the menu bar let it go at once: Qt 6.4 on X can take its
-                # press after its release (see keyboard.py).
-                for _ in range(2):
-                    keys("alt")
-                    if poll(lambda: any(s.startswith("О программе") for s in speech.since()), 5):
-                        break
-                else:
-                    raise Failure(f"Alt не открыл меню; сказано: {speech.since()}")
+                speech.mark()
+                open_menu(speech)
                 keys("Right", "Right")
                 speech.wait(lambda said: said.startswith("Полезности"), 10, "о «Полезностях»")
                 keys("Down")
