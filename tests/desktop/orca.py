@@ -9,7 +9,7 @@ import tempfile
 
 from accessibility import spelled, text_of
 from desktop import (Checks, Failure, application, control, keys, poll, program, shown_window,
-                     stop, wait_for, window)
+                     shown_windows, stop, wait_for, window)
 
 MAIN_TITLE = "Генератор случайных чисел. Pell"
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
@@ -145,6 +145,27 @@ def main(path):
                 back = poll(lambda: next((s for s in speech.since() if row in s), None), 10)
                 checks.check(back is not None,
                              f"в главном окне Orca не сказал о «{row}»: {speech.since()}")
+
+                # The colour chooser from the menu, cancelled, and «Нет»: the keyboard is
+                # back on the row once the main window is active again.
+                speech.mark()
+                open_menu(speech)
+                keys("Right", "Right", "Right")
+                speech.wait(lambda said: said.startswith("Выбрать Цвет"), 10, "о «Выбрать Цвет»")
+                keys("Return")
+                speech.wait(lambda said: "frame" in said or "dialog" in said, 15,
+                            "об окне выбора цвета")
+                speech.mark()
+                keys("Escape")
+                speech.wait(lambda said: "изменить цвет" in said, 15, "вопрос об изменении цвета")
+                speech.mark()
+                keys("Escape")
+                wait_for(lambda: not shown_windows(process.pid, "Программа"), 10, "вопрос закрыт")
+                subprocess.run(["xdotool", "windowfocus", "--sync",
+                                shown_window(process.pid, MAIN_TITLE)], check=True, timeout=10)
+                back = poll(lambda: next((s for s in speech.since() if row in s), None), 10)
+                checks.check(back is not None,
+                             f"после выбора цвета Orca не сказал о «{row}»: {speech.since()}")
 
                 # The CD window says what it asks and where it stands as it opens (its
                 # buttons are never pressed here).
