@@ -66,10 +66,12 @@ public:
                                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
           m_form(form),
           m_frames(
-              form.services().timers().create(form.name() + ".frames", [this] { frameDue(); })) {
-        QObject::connect(qApp, &QApplication::focusChanged, this,
-                         [this](QWidget*, QWidget* now) { remember(now); });
-    }
+              form.services().timers().create(form.name() + ".frames", [this] { frameDue(); })),
+          m_focusWatch(QObject::connect(qApp, &QApplication::focusChanged, this,
+                                        [this](QWidget*, QWidget* now) { remember(now); })) {}
+    // Before QWidget's destructor, which hides the window and so moves the focus: by then
+    // this is no FormWindow any more.
+    ~FormWindow() override { QObject::disconnect(m_focusWatch); }
 
 protected:
     // The 5 ms timers change the cells faster than any screen shows them: paint at most
@@ -140,6 +142,7 @@ private:
     Form& m_form;
     QPointer<QWidget> m_lastFocused;
     std::unique_ptr<TimerBackend> m_frames;
+    QMetaObject::Connection m_focusWatch;
     bool m_framing = false;  // a frame was painted less than a frame ago
     bool m_pending = false;  // and something changed since
 };

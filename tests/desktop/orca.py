@@ -12,6 +12,8 @@ from desktop import (Checks, Failure, application, control, keys, poll, program,
                      shown_windows, stop, wait_for, window)
 
 MAIN_TITLE = "Генератор случайных чисел. Pell"
+# Built with the sanitizers, the program answers Orca's questions about each key slowly.
+SLOW = 3 if os.environ.get("ASAN_OPTIONS") else 1
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
 
 
@@ -40,7 +42,23 @@ class Speech:
         """Waits until an utterance satisfies wanted; returns it."""
         def found():
             return next((said for said in self.since() if wanted(said)), None)
-        return wait_for(found, seconds, f"Orca сказал {what}; сказано: {self.since()}")
+        return wait_for(found, seconds * SLOW, f"Orca сказал {what}; сказано: {self.since()}")
+
+    def saying(self, text):
+        """The first utterance since the mark that holds text, or None after ten seconds."""
+        return poll(lambda: next((s for s in self.since() if text in s), None), 10 * SLOW)
+
+    def step_to(self, key, target, most):
+        """Presses key until Orca speaks target: a press is repeated when nothing but its echo
+        was said (a key lost on the way), never while an item is still to be spoken."""
+        for _ in range(most):
+            self.mark()
+            keys(key)
+            said = poll(lambda: next((s for s in self.since() if not s.endswith(" ")), None),
+                        4 * SLOW)
+            if said and said.startswith(target):
+                return
+        raise Failure(f"{key} ×{most} не довели до «{target}»; сказано: {self.since()}")
 
 
 def open_menu(speech):
@@ -50,7 +68,7 @@ def open_menu(speech):
         # Held a moment, as a hand does: Orca looks at each key before the program does.
         subprocess.run(["xdotool", "keydown", "alt", "sleep", "0.2", "keyup", "alt"],
                        check=True, timeout=10)
-        if poll(lambda: any(s.startswith("О программе") for s in speech.since()), 5):
+        if poll(lambda: any(s.startswith("О программе") for s in speech.since()), 5 * SLOW):
             return
     raise Failure(f"Alt не открыл меню; сказано: {speech.since()}")
 
@@ -115,7 +133,7 @@ def main(path):
                 speech.mark()
                 keys("Tab")
                 row = "Символы, история, строка 1"
-                said = poll(lambda: next((s for s in speech.since() if row in s), None), 10)
+                said = speech.saying(row)
                 checks.check(said is not None,
                              f"на первом заходе в «{row}» Orca сказал лишь {speech.since()}")
 
@@ -142,7 +160,7 @@ def main(path):
                 speech.mark()
                 subprocess.run(["xdotool", "windowfocus", "--sync",
                                 shown_window(process.pid, MAIN_TITLE)], check=True, timeout=10)
-                back = poll(lambda: next((s for s in speech.since() if row in s), None), 10)
+                back = speech.saying(row)
                 checks.check(back is not None,
                              f"в главном окне Orca не сказал о «{row}»: {speech.since()}")
 
@@ -150,8 +168,7 @@ def main(path):
                 # back on the row once the main window is active again.
                 speech.mark()
                 open_menu(speech)
-                keys("Right", "Right", "Right")
-                speech.wait(lambda said: said.startswith("Выбрать Цвет"), 10, "о «Выбрать Цвет»")
+                speech.step_to("Right", "Выбрать Цвет", 5)
                 keys("Return")
                 speech.wait(lambda said: "frame" in said or "dialog" in said, 15,
                             "об окне выбора цвета")
@@ -160,10 +177,11 @@ def main(path):
                 speech.wait(lambda said: "изменить цвет" in said, 15, "вопрос об изменении цвета")
                 speech.mark()
                 keys("Escape")
-                wait_for(lambda: not shown_windows(process.pid, "Программа"), 10, "вопрос закрыт")
+                wait_for(lambda: not shown_windows(process.pid, "Программа"), 10 * SLOW,
+                         "вопрос закрыт")
                 subprocess.run(["xdotool", "windowfocus", "--sync",
                                 shown_window(process.pid, MAIN_TITLE)], check=True, timeout=10)
-                back = poll(lambda: next((s for s in speech.since() if row in s), None), 10)
+                back = speech.saying(row)
                 checks.check(back is not None,
                              f"после выбора цвета Orca не сказал о «{row}»: {speech.since()}")
 
@@ -171,11 +189,8 @@ def main(path):
                 # buttons are never pressed here).
                 speech.mark()
                 open_menu(speech)
-                keys("Right", "Right")
-                speech.wait(lambda said: said.startswith("Полезности"), 10, "о «Полезностях»")
-                keys("Down")
-                speech.wait(lambda said: said.startswith("Открыть/Закрыть ваш CD-ROM"), 10,
-                            "о пункте дисковода")
+                speech.step_to("Right", "Полезности", 4)
+                speech.step_to("Down", "Открыть/Закрыть ваш CD-ROM", 3)
                 speech.mark()
                 keys("Return")
                 opened = speech.wait(lambda said: "CD-ROM должно быть" in said, 15,
