@@ -12,6 +12,8 @@ from desktop import (Checks, Failure, application, control, do_action, keys, pol
 from gi.repository import Atspi, GLib  # after pyatspi, which asks for their versions
 
 MAIN_TITLE = "Генератор случайных чисел. Pell"
+# Built with the sanitizers, the program takes its time over every window and key.
+SLOW = 3 if os.environ.get("ASAN_OPTIONS") else 1
 GRAPH_TITLE = "Генератор случайных графиков. Pell"
 ABOUT_MENU = "О программе"
 ABOUT_TITLE = "Информация о данной программе"
@@ -40,7 +42,7 @@ def scene(socket):
 
 
 def view(socket, title, seconds=10):
-    return wait_for(lambda: scene(socket).get(title), seconds, f"окно «{title}» у Weston")
+    return wait_for(lambda: scene(socket).get(title), seconds * SLOW, f"окно «{title}» у Weston")
 
 
 def size_of(accessible):
@@ -99,7 +101,7 @@ def main(program):
             def larger():
                 now = scene(socket).get(MAIN_TITLE)
                 return now if now and now[2] - now[0] > before[2] - before[0] else None
-            grown = poll(larger, 5)
+            grown = poll(larger, 5 * SLOW)
             # A program that keeps its size against the maximized state ends at once.
             if poll(lambda: process.poll() is not None, 1):
                 raise Failure(f"после «развернуть» программа завершилась, код {process.returncode}")
@@ -127,10 +129,10 @@ def main(program):
                 view(socket, box)
                 # Weston gives a new window the keyboard once it is mapped: a key that
                 # came before that is lost, and is pressed again.
-                for _ in range(3):
+                for _ in range(5):
                     focus_output()
                     keys("Return")
-                    if poll(lambda: None if box in scene(socket) else True, 3):
+                    if poll(lambda: None if box in scene(socket) else True, 3 * SLOW):
                         break
                 else:
                     raise Failure(f"«{box}» не закрылось по Enter")
