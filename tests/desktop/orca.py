@@ -61,6 +61,15 @@ class Speech:
         raise Failure(f"{key} ×{most} не довели до «{target}»; сказано: {self.since()}")
 
 
+def back_on_row(checks, speech, process, row, when):
+    """The main window active again (Alt+Tab with a window manager; Xvfb has none): Orca
+    speaks the row that had the keyboard before the menu."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", shown_window(process.pid, MAIN_TITLE)],
+                   check=True, timeout=10)
+    checks.check(speech.saying(row) is not None,
+                 f"{when} Orca не сказал о «{row}» в главном окне: {speech.since()}")
+
+
 def open_menu(speech):
     """Alt: the menu bar's first item spoken. Once more if the bar let Alt go at once: Qt 6.4
     on X can take its press after its release (see keyboard.py)."""
@@ -158,11 +167,7 @@ def main(path):
                 # Back in the main window (Alt+Tab with a window manager; Xvfb has none), the
                 # keyboard is where it was before the menu: on the row.
                 speech.mark()
-                subprocess.run(["xdotool", "windowfocus", "--sync",
-                                shown_window(process.pid, MAIN_TITLE)], check=True, timeout=10)
-                back = speech.saying(row)
-                checks.check(back is not None,
-                             f"в главном окне Orca не сказал о «{row}»: {speech.since()}")
+                back_on_row(checks, speech, process, row, "после письма")
 
                 # The colour chooser from the menu, cancelled, and «Нет»: the keyboard is
                 # back on the row once the main window is active again.
@@ -179,11 +184,7 @@ def main(path):
                 keys("Escape")
                 wait_for(lambda: not shown_windows(process.pid, "Программа"), 10 * SLOW,
                          "вопрос закрыт")
-                subprocess.run(["xdotool", "windowfocus", "--sync",
-                                shown_window(process.pid, MAIN_TITLE)], check=True, timeout=10)
-                back = speech.saying(row)
-                checks.check(back is not None,
-                             f"после выбора цвета Orca не сказал о «{row}»: {speech.since()}")
+                back_on_row(checks, speech, process, row, "после выбора цвета")
 
                 # The CD window says what it asks and where it stands as it opens (its
                 # buttons are never pressed here).
