@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace generators {
 namespace {
@@ -20,27 +19,22 @@ constexpr ui::Color kOrange = ui::rgb(255, 128, 0);
 // mix cases). Digits alone are set apart by blanks, letters by commas, which a synthesiser
 // pauses at.
 std::string spelled(const std::string& result) {
-    std::vector<std::string> characters;
-    bool letters = false;
+    // Every letter here is Cyrillic, two bytes in UTF-8; digits are one.
+    const bool letters = std::any_of(result.begin(), result.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    std::string spoken;
     for (std::size_t at = 0; at < result.size();) {
         const auto lead = static_cast<unsigned char>(result[at]);
         const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        std::string character = result.substr(at, length);
-        at += length;
+        if (!spoken.empty()) spoken += letters ? ", " : " ";
         if (length == 2) {
-            letters = true;
             // А..Я and Ё: U+0410..U+042F, U+0401.
             const unsigned code =
-                ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(character[1]) & 0x3Fu);
-            if ((code >= 0x410 && code <= 0x42F) || code == 0x401)
-                character = "заглавная " + character;
+                ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(result[at + 1]) & 0x3Fu);
+            if ((code >= 0x410 && code <= 0x42F) || code == 0x401) spoken += "заглавная ";
         }
-        characters.push_back(std::move(character));
-    }
-    std::string spoken;
-    for (const std::string& character : characters) {
-        if (!spoken.empty()) spoken += letters ? ", " : " ";
-        spoken += character;
+        spoken += result.substr(at, length);
+        at += length;
     }
     return spoken;
 }
