@@ -36,6 +36,13 @@ for file in "${expected[@]}"; do
     [[ -s "$work/prefix/$file" ]] || fail "нет файла $file после установки"
 done
 [[ -x "$work/prefix/bin/randgen" ]] || fail "программа не исполняемая"
+# The title bar for Wayland, a Qt plugin in the program's own folder of the library tree.
+title_bar() {
+    find "$1" -path '*/randgen/plugins/wayland-decoration-client/*.so' | head -n 1
+}
+plugin=$(title_bar "$work/prefix")
+[[ -n "$plugin" ]] || fail "нет заголовка окон для Wayland после установки"
+readelf -S "$plugin" | grep -q '\.note\.qt\.metadata' || fail "заголовок окон для Wayland не модуль Qt"
 desktop-file-validate "$work/prefix/share/applications/$id.desktop" ||
     fail "desktop-file-validate не принял ярлык"
 appstreamcli validate --no-net --pedantic "$work/prefix/share/metainfo/$id.metainfo.xml" ||
@@ -58,8 +65,10 @@ grep -o 'docs/[a-z-]*\.png' "$work/prefix/share/doc/randgen/README.md" | sort -u
 done
 # Stripped, the program keeps no symbols and none of the compilers' notes.
 cmake --install "$build" --prefix "$work/stripped" --strip >/dev/null
-readelf -S "$work/stripped/bin/randgen" | grep -Eq '\.(symtab|comment)' &&
-    fail "после --strip в программе остались символы или .comment"
+for binary in "$work/stripped/bin/randgen" "$(title_bar "$work/stripped")"; do
+    readelf -S "$binary" | grep -Eq '\.(symtab|comment)' &&
+        fail "после --strip в $(basename "$binary") остались символы или .comment"
+done
 
 # The .deb, unpacked into a throwaway root: the files where the desktop looks for them.
 (cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null) || fail "cpack не собрал пакет"
@@ -69,6 +78,7 @@ dpkg-deb -x "$deb" "$work/root"
 for file in "${expected[@]}"; do
     [[ -s "$work/root/usr/$file" ]] || fail "в пакете нет /usr/$file"
 done
+[[ -n "$(title_bar "$work/root/usr")" ]] || fail "в пакете нет заголовка окон для Wayland"
 [[ $(dpkg-deb -f "$deb" Section) == utils ]] || fail "раздел пакета не utils"
 dpkg-deb -f "$deb" Maintainer | grep -q '@' || fail "у пакета нет сопровождающего"
 depends=$(dpkg-deb -f "$deb" Depends)

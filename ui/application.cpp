@@ -2,6 +2,7 @@
 #include "application.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -9,6 +10,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <QVersionNumber>
 #include <QWidget>
 
 #include "faces.h"
@@ -90,6 +92,32 @@ struct Environment {
     }
 };
 
+#ifdef RANDGEN_PLUGINS_FROM_PROGRAM
+// On Wayland, the program's own title bar where the compositor leaves decorations to Qt
+// (Qt 6.4's offers maximize and minimize on windows of fixed size). It is built on Qt's
+// private interface, so it is taken only into the Qt it was built with, and not when the
+// user has chosen a decoration.
+void useOwnTitleBar() {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+        qEnvironmentVariableIsSet("QT_WAYLAND_DECORATION") ||
+        QLibraryInfo::version() !=
+            QVersionNumber(QT_VERSION_MAJOR, QT_VERSION_MINOR, QT_VERSION_PATCH))
+        return;
+    const QDir program(QCoreApplication::applicationDirPath());
+    for (const QString& relative :
+         {QStringLiteral("plugins"), QStringLiteral(RANDGEN_PLUGINS_FROM_PROGRAM)}) {
+        const QString plugins = QDir::cleanPath(program.filePath(relative));
+        if (QDir(plugins).exists(QStringLiteral("wayland-decoration-client"))) {
+            QCoreApplication::addLibraryPath(plugins);
+            qputenv("QT_WAYLAND_DECORATION", "randgen");
+            return;
+        }
+    }
+}
+#else
+void useOwnTitleBar() {}
+#endif
+
 }  // namespace
 
 struct Application::Parts {
@@ -125,6 +153,7 @@ Application::Application(int& argc, char** argv, MediaControl& media, Management
     // Qt's own colour chooser, not the desktop's: the same on every system, and reachable
     // by screen readers through Qt's bridge.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    useOwnTitleBar();
     // Qt's own buttons and dialogs speak the program's language.
     if (m_parts->translator.load(QStringLiteral("qtbase_ru"),
                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

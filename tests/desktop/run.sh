@@ -20,9 +20,16 @@ if [[ ! -x "$program" ]]; then
     exit 1
 fi
 
+# On Wayland the program finds its title bar in its plugin folder: checked as installed.
+installed=$(mktemp -d)
+trap 'rm -rf "$installed"' EXIT
+cmake --install "$1" --prefix "$installed" >/dev/null
+
 # Each check in a session of its own, with a fresh copy of the program.
 failed=0
 for check in accessibility keyboard themes wayland orca; do
-    bash "$here/session.sh" /usr/bin/python3 "$here/$check.py" "$program" || failed=1
+    run="$program"
+    [[ $check == wayland ]] && run="$installed/bin/randgen"
+    bash "$here/session.sh" /usr/bin/python3 "$here/$check.py" "$run" || failed=1
 done
 exit "$failed"

@@ -1,7 +1,9 @@
 # The program in a Wayland session with no X server for it: Weston (its X11 back end on the
 # session's virtual X server gives it a seat), Qt choosing Wayland by itself. Its windows
-# open, and maximizing the main window from its title bar leaves the program running with
-# its layout as it was. Usage: wayland.py PROGRAM (in a session of its own, see session.sh)
+# open with a title bar that offers closing only, and a compositor that makes the main window
+# fill its screen leaves the program running with its layout as it was.
+# Usage: wayland.py PROGRAM (in a session of its own, see session.sh)
+import contextlib
 import os
 import re
 import subprocess
@@ -20,10 +22,12 @@ ABOUT_TITLE = "Информация о данной программе"
 GREETINGS = ["Информация", "Программа"]  # the boxes' titles
 DEFAULT_TIMEOUT = 25000
 OUTPUT = (1000, 800)
-# Qt's own title bar on Wayland (the "bradient" decoration of Qt 6.4): 30 pixels high, its
-# buttons 18 pixels wide, 5 apart, 8 from the right edge; maximize is the second from the right.
+# Qt 6.4's own title bar on Wayland draws close, maximize and minimize in the last 72 pixels
+# of a 30-pixel bar (buttons 18 wide, 5 apart, 8 from the right edge), maximize the second.
 MAXIMIZE_FROM_RIGHT = 8 + 18 + 5 + 9
 TITLE_MIDDLE = 15
+BUTTONS_FROM_RIGHT = 100
+CLOSE_FROM_RIGHT = 30
 
 
 def scene(socket):
@@ -73,77 +77,145 @@ def click(x, y):
                     "click", "1"], check=True, timeout=5)
 
 
-def main(program):
-    checks = Checks()
-    socket = f"randgen-wayland-{os.getpid()}"
-    weston = subprocess.Popen(
-        ["weston", "--backend=x11-backend.so", "--debug", f"--socket={socket}",
-         f"--width={OUTPUT[0]}", f"--height={OUTPUT[1]}", "--idle-time=0"],
+def bar_buttons(socket, title):
+    """The groups of dark columns at the right end of a window's title bar, each as its
+    distance from the window's right edge, nearest first: the buttons drawn there."""
+    left, top, right, _ = view(socket, title)
+    width, height = BUTTONS_FROM_RIGHT, 16
+    pixels = subprocess.run(
+        ["import", "-window", output_window(), "-crop",
+         f"{width}x{height}+{right - width - 2}+{top + 6}", "-depth", "8", "txt:-"],
+        capture_output=True, text=True, timeout=30, check=True).stdout
+    dark = set()
+    for match in re.finditer(r"^(\d+),\d+: \((\d+),(\d+),(\d+)", pixels, re.M):
+        if sum(int(match[k]) for k in (2, 3, 4)) < 3 * 128:
+            dark.add(match[1])
+    groups = []
+    for column in sorted(int(c) for c in dark):
+        if groups and column == groups[-1][1] + 1:
+            groups[-1][1] = column
+        else:
+            groups.append([column, column])
+    return [(width + 2 - last, width + 2 - first) for first, last in reversed(groups)]
+
+
+def check_bar(checks, socket, title):
+    """Closing is all the title bar offers: one button, at the right end."""
+    # A window is in Weston's scene before its first frame is drawn.
+    buttons = poll(lambda: bar_buttons(socket, title) or None, 10 * SLOW) or []
+    checks.check(len(buttons) == 1 and buttons[0][1] <= CLOSE_FROM_RIGHT,
+                 f"«{title}»: кнопки в заголовке {buttons} (от правого края), нужна одна "
+                 f"«закрыть» в последних {CLOSE_FROM_RIGHT} точках")
+    return buttons
+
+
+@contextlib.contextmanager
+def weston(shell, program):
+    """Weston with the shell named, and the program started on it as in a Wayland session
+    without Xwayland: no X server, and Qt chooses by itself."""
+    socket = f"randgen-wayland-{os.getpid()}-{shell}"
+    compositor = subprocess.Popen(
+        ["weston", "--backend=x11-backend.so", f"--shell={shell}-shell.so", "--debug",
+         f"--socket={socket}", f"--width={OUTPUT[0]}", f"--height={OUTPUT[1]}", "--idle-time=0"],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     process = None
     try:
         wait_for(lambda: os.path.exists(os.path.join(os.environ["XDG_RUNTIME_DIR"], socket)),
                  20, "Weston")
-        # As in a Wayland session without Xwayland: no X server, and Qt chooses by itself.
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QT_QPA_PLATFORM")}
         env.update(WAYLAND_DISPLAY=socket, XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME")
         process = subprocess.Popen([program], env=env)
-        with checks.steps(process):
-            app = application(process)
-            main_window = window(app, MAIN_TITLE)
-            before = view(socket, MAIN_TITLE)
-            generate = control(main_window, "Генерировать, Числа")
-            button = size_of(generate)
-
-            # Maximize from the title bar, as a user would.
-            left, top, right, _ = view(socket, MAIN_TITLE)
-            click(right - MAXIMIZE_FROM_RIGHT, top + TITLE_MIDDLE)
-            def larger():
-                now = scene(socket).get(MAIN_TITLE)
-                return now if now and now[2] - now[0] > before[2] - before[0] else None
-            grown = poll(larger, 5 * SLOW)
-            # A program that keeps its size against the maximized state ends at once.
-            if poll(lambda: process.poll() is not None, 1):
-                raise Failure(f"после «развернуть» программа завершилась, код {process.returncode}")
-            checks.check(grown is not None, f"окно не развернулось: {scene(socket).get(MAIN_TITLE)}")
-            checks.check(size_of(generate) == button,
-                         f"кнопка «Генерировать» была {button}, стала {size_of(generate)}")
-            if os.environ.get("RANDGEN_SHOT"):
-                subprocess.run(["import", "-window", "root", os.environ["RANDGEN_SHOT"]], check=False)
-            print(f"Wayland: окно {before} развёрнуто в {grown}, программа работает, "
-                  f"кнопка «Генерировать» {size_of(generate)}", flush=True)
-
-            # Its other windows open over it.
-            do_action(control(main_window, "Генератор случайных графиков"), "Press")
-            view(socket, GRAPH_TITLE)
-            # About greets with two boxes first: the press returns only once they are
-            # answered, so it is not waited for; Enter answers each.
-            Atspi.set_timeout(1000, -1)
-            try:
-                do_action(control(main_window, ABOUT_MENU), "Press")
-            except GLib.Error:
-                pass
-            finally:
-                Atspi.set_timeout(DEFAULT_TIMEOUT, -1)
-            for box in GREETINGS:
-                view(socket, box)
-                # Weston gives a new window the keyboard once it is mapped: a key that
-                # came before that is lost, and is pressed again.
-                for _ in range(5):
-                    focus_output()
-                    keys("Return")
-                    if poll(lambda: None if box in scene(socket) else True, 3 * SLOW):
-                        break
-                else:
-                    raise Failure(f"«{box}» не закрылось по Enter")
-            view(socket, ABOUT_TITLE)
-            print(f"Wayland: окна {', '.join(sorted(scene(socket)))}", flush=True)
-    except Failure as failure:
-        checks.check(False, str(failure))
+        yield socket, process
     finally:
-        for running in (process, weston):
+        for running in (process, compositor):
             if running is not None:
                 stop(running)
+
+
+def on_the_desktop(checks, program):
+    """Weston's desktop: the title bars, a click where Qt's own would maximize, and the other
+    windows. Gives the size of a button of the main window."""
+    with weston("desktop", program) as (socket, process), checks.steps(process):
+        app = application(process)
+        main_window = window(app, MAIN_TITLE)
+        generate = control(main_window, "Генерировать, Числа")
+        button = size_of(generate)
+        before = view(socket, MAIN_TITLE)
+        buttons = check_bar(checks, socket, MAIN_TITLE)
+
+        # Where Qt's own title bar has maximize, this one has nothing to press.
+        left, top, right, _ = before
+        click(right - MAXIMIZE_FROM_RIGHT, top + TITLE_MIDDLE)
+        if poll(lambda: process.poll() is not None, 1 * SLOW):
+            raise Failure(f"после щелчка в заголовке программа завершилась, код {process.returncode}")
+        after = view(socket, MAIN_TITLE)
+        checks.check(after[2] - after[0] == before[2] - before[0] and
+                     after[3] - after[1] == before[3] - before[1],
+                     f"окно было {before}, после щелчка в заголовке {after}")
+        if os.environ.get("RANDGEN_SHOT"):
+            subprocess.run(["import", "-window", "root", os.environ["RANDGEN_SHOT"]], check=False)
+        print(f"Wayland: главное окно {before}, в заголовке кнопки {buttons} от правого края",
+              flush=True)
+
+        # Its other windows open over it, with the same title bar.
+        do_action(control(main_window, "Генератор случайных графиков"), "Press")
+        view(socket, GRAPH_TITLE)
+        check_bar(checks, socket, GRAPH_TITLE)
+        # About greets with two boxes first: the press returns only once they are
+        # answered, so it is not waited for; Enter answers each.
+        Atspi.set_timeout(1000, -1)
+        try:
+            do_action(control(main_window, ABOUT_MENU), "Press")
+        except GLib.Error:
+            pass
+        finally:
+            Atspi.set_timeout(DEFAULT_TIMEOUT, -1)
+        for box in GREETINGS:
+            view(socket, box)
+            # Weston gives a new window the keyboard once it is mapped: a key that
+            # came before that is lost, and is pressed again.
+            for _ in range(5):
+                focus_output()
+                keys("Return")
+                if poll(lambda: None if box in scene(socket) else True, 3 * SLOW):
+                    break
+            else:
+                raise Failure(f"«{box}» не закрылось по Enter")
+        view(socket, ABOUT_TITLE)
+        check_bar(checks, socket, ABOUT_TITLE)
+        print(f"Wayland: окна {', '.join(sorted(scene(socket)))}", flush=True)
+        return button
+
+
+def filling_the_screen(checks, program, button):
+    """Weston's kiosk shell makes every main window fill the screen, as a compositor's
+    maximize or full screen does: the program lives on, its layout as it was."""
+    with weston("kiosk", program) as (socket, process), checks.steps(process):
+        app = application(process)
+        generate = control(window(app, MAIN_TITLE), "Генерировать, Числа")
+        full = (0, 0) + OUTPUT
+        shown = poll(lambda: scene(socket).get(MAIN_TITLE) == full, 10 * SLOW)
+        # A program that keeps its size against the state it was given ends at once.
+        if poll(lambda: process.poll() is not None, 1):
+            raise Failure(f"на весь экран программа завершилась, код {process.returncode}")
+        checks.check(shown, f"окно не на весь экран: {scene(socket).get(MAIN_TITLE)}")
+        checks.check(button is None or size_of(generate) == button,
+                     f"кнопка «Генерировать» была {button}, на весь экран {size_of(generate)}")
+        print(f"Wayland: на весь экран {scene(socket).get(MAIN_TITLE)}, программа работает, "
+              f"кнопка «Генерировать» {size_of(generate)}", flush=True)
+
+
+def main(program):
+    checks = Checks()
+    button = None
+    try:
+        button = on_the_desktop(checks, program)
+    except Failure as failure:
+        checks.check(False, str(failure))
+    try:
+        filling_the_screen(checks, program, button)
+    except Failure as failure:
+        checks.check(False, str(failure))
     return checks.report("Wayland")
 
 
