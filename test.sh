@@ -7,11 +7,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # file: CPack's dpkg-shlibdeps step asks it which files are programs and libraries.
 # imagemagick: the desktop checks measure colours on screenshots (and ./run.sh takes one).
 # qt6-gtk-platformtheme, fonts-cantarell: GNOME's theme and face; weston, qt6-wayland: Wayland;
-# orca and speech-dispatcher: the screen reader itself.
+# mutter: GNOME's own compositor; orca and speech-dispatcher: the screen reader itself.
 "$root/scripts/setup.sh" clang-format dbus-daemon g++-mingw-w64-x86-64-posix wine64 \
     desktop-file-utils appstream dpkg-dev file xvfb xauth libxcb1-dev xdotool xclip \
     at-spi2-core python3-pyatspi imagemagick lintian qt6-gtk-platformtheme fonts-cantarell \
-    weston qt6-wayland orca speech-dispatcher
+    weston qt6-wayland mutter orca speech-dispatcher
 
 cd "$root"
 find app bench generators graph info tests ui utilities \( -name '*.h' -o -name '*.cpp' \) -print0 |

@@ -19,6 +19,7 @@
 #include "qt_timer_engine.h"
 #include "system_clock.h"
 #include "system_random.h"
+#include "window_activation.h"
 
 namespace ui {
 namespace {
@@ -127,6 +128,7 @@ struct Application::Parts {
 
     Environment environment;
     QApplication app;
+    WindowActivation activation;
     QTranslator translator;
     QtTimerEngine timers;
     SystemClock clock;

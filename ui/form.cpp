@@ -31,6 +31,7 @@
 #include "line.h"
 #include "qt_support.h"
 #include "timer.h"
+#include "window_activation.h"
 
 namespace ui {
 namespace {
@@ -396,9 +397,8 @@ void Form::fitScreen() {
 void Form::show() {
     fitScreen();
     m_widgets->window->show();
-    m_widgets->window->raise();
     lastShown = m_widgets->window;
-    m_widgets->window->activateWindow();
+    activateWindow(m_widgets->window);
 }
 
 void Form::hide() {

@@ -7,7 +7,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 program="${1:?usage: run.sh BUILD_DIR}/app/randgen"
 
 missing=()
-for tool in Xvfb xdotool xclip import weston weston-debug orca script dbus-daemon dbus-send /usr/libexec/at-spi-bus-launcher; do
+for tool in Xvfb xdotool xclip import weston weston-debug mutter orca script dbus-daemon dbus-send /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=("pyatspi")

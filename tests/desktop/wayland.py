@@ -2,6 +2,7 @@
 # session's virtual X server gives it a seat), Qt choosing Wayland by itself. Its windows
 # open with a title bar that offers closing only, and a compositor that makes the main window
 # fill its screen leaves the program running with its layout as it was.
+# On GNOME's own compositor, Mutter, a window chosen again with the mouse comes forward.
 # Usage: wayland.py PROGRAM (in a session of its own, see session.sh)
 import contextlib
 import os
@@ -9,6 +10,7 @@ import re
 import subprocess
 import sys
 
+import pyatspi
 from desktop import (Checks, Failure, application, control, do_action, keys, poll, stop,
                      wait_for, window)
 from gi.repository import Atspi, GLib  # after pyatspi, which asks for their versions
@@ -28,6 +30,11 @@ MAXIMIZE_FROM_RIGHT = 8 + 18 + 5 + 9
 TITLE_MIDDLE = 15
 BUTTONS_FROM_RIGHT = 100
 CLOSE_FROM_RIGHT = 30
+# The program's own title bar: a frame of 1 pixel, of this colour on the active window, over
+# a bar 26 pixels high.
+ACTIVE_FRAME = bytes((112, 112, 112))
+BAR = (1, 27)
+MUTTER_OUTPUT = (1200, 1000)
 
 
 def scene(socket):
@@ -205,6 +212,93 @@ def filling_the_screen(checks, program, button):
               f"кнопка «Генерировать» {size_of(generate)}", flush=True)
 
 
+def active(accessible):
+    return accessible.getState().contains(pyatspi.STATE_ACTIVE)
+
+
+def grab(x_window):
+    """The X window's pixels: its width and its rows of RGB bytes."""
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", x_window],
+                              capture_output=True, text=True, timeout=5).stdout
+    size = dict(line.split("=", 1) for line in geometry.split())
+    width, height = int(size["WIDTH"]), int(size["HEIGHT"])
+    raw = subprocess.run(["import", "-window", x_window, "-depth", "8", "rgb:-"],
+                         capture_output=True, timeout=30, check=True).stdout
+    return width, [raw[y * width * 3:(y + 1) * width * 3] for y in range(height)]
+
+
+def active_window_at(x_window, width):
+    """Where the active window of this width is on the compositor's output: the top left
+    corner of its frame, found on a screenshot (Wayland tells no program where it is)."""
+    _, rows = grab(x_window)
+    edge = ACTIVE_FRAME * width
+    for y, row in enumerate(rows):
+        at = row.find(edge)
+        while at >= 0 and at % 3:
+            at = row.find(edge, at + 1)
+        if at >= 0:
+            return at // 3, y
+    return None
+
+
+def click_at(x_window, x, y):
+    subprocess.run(["xdotool", "mousemove", "--window", x_window, str(x), str(y), "click", "1"],
+                   check=True, timeout=5)
+
+
+def on_gnome(checks, program):
+    """Mutter, nested in the session's X server: About chosen again with the mouse while it
+    is open behind the main window comes forward and takes the keyboard."""
+    socket = f"randgen-mutter-{os.getpid()}"
+    env = dict(os.environ, MUTTER_DEBUG_DUMMY_MODE_SPECS="x".join(map(str, MUTTER_OUTPUT)))
+    mutter = subprocess.Popen(["mutter", "--wayland", "--nested", "--no-x11",
+                               f"--wayland-display={socket}"],
+                              env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = None
+    try:
+        wait_for(lambda: os.path.exists(os.path.join(os.environ["XDG_RUNTIME_DIR"], socket)),
+                 20, "Mutter")
+        output = wait_for(lambda: subprocess.run(
+            ["xdotool", "search", "--pid", str(mutter.pid)], capture_output=True, text=True,
+            timeout=5).stdout.split(), 10, "окно Mutter")[0]
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QT_QPA_PLATFORM")}
+        env.update(WAYLAND_DISPLAY=socket, XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME")
+        process = subprocess.Popen([program], env=env)
+        with checks.steps(process):
+            app = application(process)
+            main_window = window(app, MAIN_TITLE)
+            wait_for(lambda: active(main_window), 10 * SLOW, "главное окно активно")
+            menu = control(main_window, ABOUT_MENU)
+            frame = wait_for(lambda: active_window_at(output, main_window.queryComponent()
+                                                      .getExtents(pyatspi.WINDOW_COORDS).width
+                                                      + 2), 10 * SLOW, "главное окно на экране")
+            # Qt on Wayland gives places within the window; the bar is above them.
+            item = menu.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+            menu_at = (frame[0] + BAR[0] + item.x + item.width // 2,
+                       frame[1] + BAR[1] + item.y + item.height // 2)
+
+            click_at(output, *menu_at)
+            for box in GREETINGS:
+                wait_for(lambda: active(window(app, box)), 10 * SLOW, f"«{box}» активно")
+                subprocess.run(["xdotool", "windowfocus", "--sync", output], check=True, timeout=5)
+                keys("Return")
+            about = window(app, ABOUT_TITLE)
+            wait_for(lambda: active(about), 10 * SLOW, "окно «О программе» активно")
+
+            # The main window clicked on its bar, About chosen again from its menu.
+            click_at(output, frame[0] + 300, frame[1] + BAR[1] // 2)
+            wait_for(lambda: active(main_window), 10 * SLOW, "главное окно снова активно")
+            click_at(output, *menu_at)
+            came = poll(lambda: active(about), 5 * SLOW)
+            checks.check(came, "«О программе» выбрано снова, а окно осталось позади")
+            print(f"GNOME (Mutter): главное окно в {frame}, «О программе» снова — "
+                  f"{'впереди' if came else 'позади'}", flush=True)
+    finally:
+        for running in (process, mutter):
+            if running is not None:
+                stop(running)
+
+
 def main(program):
     checks = Checks()
     button = None
@@ -214,6 +308,10 @@ def main(program):
         checks.check(False, str(failure))
     try:
         filling_the_screen(checks, program, button)
+    except Failure as failure:
+        checks.check(False, str(failure))
+    try:
+        on_gnome(checks, program)
     except Failure as failure:
         checks.check(False, str(failure))
     return checks.report("Wayland")

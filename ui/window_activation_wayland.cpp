@@ -1,0 +1,217 @@
+// Bringing a window forward where Qt may run on Wayland. There only the compositor moves the
+// focus, and it lends it to a program for a token made with the serial of the user's last
+// press of a key or button. Qt 6.4 asks with the serial of the last input event, after a
+// click the button's release, and GNOME refuses that: a window chosen again with the mouse
+// stayed behind. The presses are watched here on the program's own pointer and keyboard of
+// the seat, to which the compositor sends the same events, with the same serials.
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstring>
+#include <list>
+
+#include "window_activation.h"
+#include "xdg-activation-v1-client-protocol.h"
+
+// Qt's way to its Wayland connection and surfaces in Qt 6.4.
+#include <qpa/qplatformnativeinterface.h>
+
+namespace ui {
+namespace {
+
+WindowActivation::Watch* current = nullptr;
+
+void* nativeResource(const char* name, QWindow* window = nullptr) {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    if (!native) return nullptr;
+    return window ? native->nativeResourceForWindow(name, window)
+                  : native->nativeResourceForIntegration(name);
+}
+
+wl_surface* surfaceOf(QWindow* window) {
+    return window && window->handle() ? static_cast<wl_surface*>(nativeResource("surface", window))
+                                      : nullptr;
+}
+
+}  // namespace
+
+struct WindowActivation::Watch {
+    explicit Watch(wl_display* display);
+    ~Watch();
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    // False when the compositor offers no activation or nothing has been pressed yet.
+    bool activate(QWindow* target);
+
+    // A token asked for, and the window it is for.
+    struct Pending {
+        Watch* watch;
+        xdg_activation_token_v1* token;
+        QPointer<QWindow> target;
+    };
+
+    void global(uint32_t name, const char* interface, uint32_t version);
+    void capabilities(uint32_t caps);
+    void tokenDone(Pending* pending, const char* token);
+
+    wl_display* display;
+    wl_registry* registry = nullptr;
+    wl_seat* seat = nullptr;
+    wl_pointer* pointer = nullptr;
+    wl_keyboard* keyboard = nullptr;
+    xdg_activation_v1* activation = nullptr;
+    uint32_t lastPress = 0;
+    std::list<Pending> pendings;  // stable addresses, handed to libwayland
+};
+
+namespace {
+
+using Watch = WindowActivation::Watch;
+
+Watch* self(void* data) {
+    return static_cast<Watch*>(data);
+}
+
+constexpr wl_registry_listener kRegistry{
+    .global = [](void* data, wl_registry*, uint32_t name, const char* interface,
+                 uint32_t version) { self(data)->global(name, interface, version); },
+    .global_remove = [](void*, wl_registry*, uint32_t) {},
+};
+
+constexpr wl_seat_listener kSeat{
+    .capabilities = [](void* data, wl_seat*, uint32_t caps) { self(data)->capabilities(caps); },
+    .name = [](void*, wl_seat*, const char*) {},
+};
+
+constexpr wl_pointer_listener kPointer{
+    .enter = [](void*, wl_pointer*, uint32_t, wl_surface*, wl_fixed_t, wl_fixed_t) {},
+    .leave = [](void*, wl_pointer*, uint32_t, wl_surface*) {},
+    .motion = [](void*, wl_pointer*, uint32_t, wl_fixed_t, wl_fixed_t) {},
+    .button =
+        [](void* data, wl_pointer*, uint32_t serial, uint32_t, uint32_t, uint32_t state) {
+            if (state == WL_POINTER_BUTTON_STATE_PRESSED) self(data)->lastPress = serial;
+        },
+    .axis = [](void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {},
+    .frame = [](void*, wl_pointer*) {},
+    .axis_source = [](void*, wl_pointer*, uint32_t) {},
+    .axis_stop = [](void*, wl_pointer*, uint32_t, uint32_t) {},
+    .axis_discrete = [](void*, wl_pointer*, uint32_t, int32_t) {},
+    .axis_value120 = nullptr,  // version 8; the seat is bound at 5
+};
+
+constexpr wl_keyboard_listener kKeyboard{
+    .keymap = [](void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); },
+    .enter = [](void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {},
+    .leave = [](void*, wl_keyboard*, uint32_t, wl_surface*) {},
+    .key =
+        [](void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t, uint32_t state) {
+            if (state == WL_KEYBOARD_KEY_STATE_PRESSED) self(data)->lastPress = serial;
+        },
+    .modifiers = [](void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {},
+    .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},
+};
+
+constexpr xdg_activation_token_v1_listener kToken{
+    .done =
+        [](void* data, xdg_activation_token_v1*, const char* token) {
+            auto* pending = static_cast<Watch::Pending*>(data);
+            pending->watch->tokenDone(pending, token);
+        },
+};
+
+}  // namespace
+
+WindowActivation::Watch::Watch(wl_display* display) : display(display) {
+    registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &kRegistry, this);
+    wl_display_flush(display);
+}
+
+WindowActivation::Watch::~Watch() {
+    for (Pending& pending : pendings) xdg_activation_token_v1_destroy(pending.token);
+    if (pointer) wl_pointer_destroy(pointer);
+    if (keyboard) wl_keyboard_destroy(keyboard);
+    if (seat) wl_seat_destroy(seat);
+    if (activation) xdg_activation_v1_destroy(activation);
+    wl_registry_destroy(registry);
+    wl_display_flush(display);
+}
+
+void WindowActivation::Watch::global(uint32_t name, const char* interface, uint32_t version) {
+    if (std::strcmp(interface, xdg_activation_v1_interface.name) == 0 && !activation) {
+        activation = static_cast<xdg_activation_v1*>(
+            wl_registry_bind(registry, name, &xdg_activation_v1_interface, 1));
+    } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !seat) {
+        // The first seat, as Qt's.
+        seat = static_cast<wl_seat*>(
+            wl_registry_bind(registry, name, &wl_seat_interface, std::min<uint32_t>(version, 5)));
+        wl_seat_add_listener(seat, &kSeat, this);
+    }
+}
+
+void WindowActivation::Watch::capabilities(uint32_t caps) {
+    if ((caps & WL_SEAT_CAPABILITY_POINTER) && !pointer) {
+        pointer = wl_seat_get_pointer(seat);
+        wl_pointer_add_listener(pointer, &kPointer, this);
+    } else if (!(caps & WL_SEAT_CAPABILITY_POINTER) && pointer) {
+        wl_pointer_destroy(pointer);
+        pointer = nullptr;
+    }
+    if ((caps & WL_SEAT_CAPABILITY_KEYBOARD) && !keyboard) {
+        keyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(keyboard, &kKeyboard, this);
+    } else if (!(caps & WL_SEAT_CAPABILITY_KEYBOARD) && keyboard) {
+        wl_keyboard_destroy(keyboard);
+        keyboard = nullptr;
+    }
+}
+
+bool WindowActivation::Watch::activate(QWindow* target) {
+    if (!activation || !seat || !lastPress || !surfaceOf(target)) return false;
+    xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(activation);
+    xdg_activation_token_v1_set_serial(token, lastPress, seat);
+    if (wl_surface* from = surfaceOf(QGuiApplication::focusWindow()))
+        xdg_activation_token_v1_set_surface(token, from);
+    const QByteArray app = QGuiApplication::desktopFileName().toUtf8();
+    if (!app.isEmpty()) xdg_activation_token_v1_set_app_id(token, app.constData());
+    pendings.push_back({this, token, target});
+    xdg_activation_token_v1_add_listener(token, &kToken, &pendings.back());
+    xdg_activation_token_v1_commit(token);
+    wl_display_flush(display);
+    return true;
+}
+
+void WindowActivation::Watch::tokenDone(Pending* pending, const char* token) {
+    if (wl_surface* surface = surfaceOf(pending->target))
+        xdg_activation_v1_activate(activation, token, surface);
+    xdg_activation_token_v1_destroy(pending->token);
+    pendings.remove_if([pending](const Pending& p) { return &p == pending; });
+    wl_display_flush(display);
+}
+
+WindowActivation::WindowActivation() {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+    if (auto* display = static_cast<wl_display*>(nativeResource("wl_display"))) {
+        m_watch = std::make_unique<Watch>(display);
+        current = m_watch.get();
+    }
+}
+
+WindowActivation::~WindowActivation() {
+    if (current == m_watch.get()) current = nullptr;
+}
+
+void activateWindow(QWidget* window) {
+    window->raise();
+    // Qt's own request is refused after a click, and GNOME then says the window is ready
+    // instead: it is made only where this one cannot be.
+    if (!current || !current->activate(window->windowHandle())) window->activateWindow();
+}
+
+}  // namespace ui
