@@ -209,8 +209,7 @@ WindowActivation::~WindowActivation() {
 
 void activateWindow(QWidget* window) {
     window->raise();
-    // Qt's own request is refused after a click, and GNOME then says the window is ready
-    // instead: it is made only where this one cannot be.
+    // Qt's own request, refused after a click, only where this one cannot be made.
     if (!current || !current->activate(window->windowHandle())) window->activateWindow();
 }
 
