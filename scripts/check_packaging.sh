@@ -42,7 +42,11 @@ title_bar() {
 }
 plugin=$(title_bar "$work/prefix")
 [[ -n "$plugin" ]] || fail "нет заголовка окон для Wayland после установки"
-readelf -S "$plugin" | grep -q '\.note\.qt\.metadata' || fail "заголовок окон для Wayland не модуль Qt"
+# Sections read first: grep -q ends at the first match, and readelf's write then fails.
+sections() {
+    readelf -S "$1"
+}
+[[ $(sections "$plugin") == *.note.qt.metadata* ]] || fail "заголовок окон для Wayland не модуль Qt"
 desktop-file-validate "$work/prefix/share/applications/$id.desktop" ||
     fail "desktop-file-validate не принял ярлык"
 appstreamcli validate --no-net --pedantic "$work/prefix/share/metainfo/$id.metainfo.xml" ||
@@ -66,9 +70,11 @@ done
 # Stripped, the program keeps no symbols and none of the compilers' notes.
 cmake --install "$build" --prefix "$work/stripped" --strip >/dev/null
 for binary in "$work/stripped/bin/randgen" "$(title_bar "$work/stripped")"; do
-    readelf -S "$binary" | grep -Eq '\.(symtab|comment)' &&
+    [[ $(sections "$binary") =~ \.(symtab|comment) ]] &&
         fail "после --strip в $(basename "$binary") остались символы или .comment"
 done
+[[ $(sections "$(title_bar "$work/stripped")") == *.note.qt.metadata* ]] ||
+    fail "после --strip Qt не узнает заголовок окон для Wayland"
 
 # The .deb, unpacked into a throwaway root: the files where the desktop looks for them.
 (cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null) || fail "cpack не собрал пакет"
