@@ -2,7 +2,8 @@
 # session's virtual X server gives it a seat), Qt choosing Wayland by itself. Its windows
 # open with a title bar that offers closing only, and a compositor that makes the main window
 # fill its screen leaves the program running with its layout as it was.
-# On GNOME's own compositor, Mutter, a window chosen again with the mouse comes forward.
+# On GNOME's own compositor, Mutter, a main window maximized as it opens keeps its layout,
+# and a window chosen again with the mouse comes forward.
 # Usage: wayland.py PROGRAM (in a session of its own, see session.sh)
 import contextlib
 import os
@@ -35,6 +36,7 @@ CLOSE_FROM_RIGHT = 30
 ACTIVE_FRAME = bytes((112, 112, 112))
 BAR = (1, 27)
 MUTTER_OUTPUT = (1200, 1000)
+MUTTER_SMALL_OUTPUT = (800, 600)
 
 
 def scene(socket):
@@ -217,20 +219,23 @@ def active(accessible):
 
 
 def grab(x_window):
-    """The X window's pixels: its width and its rows of RGB bytes."""
+    """The rows of the X window's pixels, as RGB bytes. The pointer, which Mutter draws on
+    its output, is moved out of the way first: to the last pixel."""
     geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", x_window],
                               capture_output=True, text=True, timeout=5).stdout
     size = dict(line.split("=", 1) for line in geometry.split())
     width, height = int(size["WIDTH"]), int(size["HEIGHT"])
+    subprocess.run(["xdotool", "mousemove", "--window", x_window, str(width - 1),
+                    str(height - 1)], check=True, timeout=5)
     raw = subprocess.run(["import", "-window", x_window, "-depth", "8", "rgb:-"],
                          capture_output=True, timeout=30, check=True).stdout
-    return width, [raw[y * width * 3:(y + 1) * width * 3] for y in range(height)]
+    return [raw[y * width * 3:(y + 1) * width * 3] for y in range(height)]
 
 
 def active_window_at(x_window, width):
     """Where the active window of this width is on the compositor's output: the top left
     corner of its frame, found on a screenshot (Wayland tells no program where it is)."""
-    _, rows = grab(x_window)
+    rows = grab(x_window)
     edge = ACTIVE_FRAME * width
     for y, row in enumerate(rows):
         at = row.find(edge)
@@ -246,57 +251,88 @@ def click_at(x_window, x, y):
                    check=True, timeout=5)
 
 
-def on_gnome(checks, program):
-    """Mutter, nested in the session's X server: About chosen again with the mouse while it
-    is open behind the main window comes forward and takes the keyboard."""
-    socket = f"randgen-mutter-{os.getpid()}"
-    env = dict(os.environ, MUTTER_DEBUG_DUMMY_MODE_SPECS="x".join(map(str, MUTTER_OUTPUT)))
-    mutter = subprocess.Popen(["mutter", "--wayland", "--nested", "--no-x11",
-                               f"--wayland-display={socket}"],
-                              env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+@contextlib.contextmanager
+def mutter(program, output):
+    """Mutter nested in the session's X server, with an output of the size given, and the
+    program on it; yields Mutter's X window and the program's process."""
+    socket = f"randgen-mutter-{os.getpid()}-{output[0]}"
+    env = dict(os.environ, MUTTER_DEBUG_DUMMY_MODE_SPECS="x".join(map(str, output)))
+    compositor = subprocess.Popen(["mutter", "--wayland", "--nested", "--no-x11",
+                                   f"--wayland-display={socket}"],
+                                  env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     process = None
     try:
         wait_for(lambda: os.path.exists(os.path.join(os.environ["XDG_RUNTIME_DIR"], socket)),
                  20, "Mutter")
-        output = wait_for(lambda: subprocess.run(
-            ["xdotool", "search", "--pid", str(mutter.pid)], capture_output=True, text=True,
+        x_window = wait_for(lambda: subprocess.run(
+            ["xdotool", "search", "--pid", str(compositor.pid)], capture_output=True, text=True,
             timeout=5).stdout.split(), 10, "окно Mutter")[0]
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QT_QPA_PLATFORM")}
         env.update(WAYLAND_DISPLAY=socket, XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME")
         process = subprocess.Popen([program], env=env)
-        with checks.steps(process):
-            app = application(process)
-            main_window = window(app, MAIN_TITLE)
-            wait_for(lambda: active(main_window), 10 * SLOW, "главное окно активно")
-            menu = control(main_window, ABOUT_MENU)
-            frame = wait_for(lambda: active_window_at(output, main_window.queryComponent()
-                                                      .getExtents(pyatspi.WINDOW_COORDS).width
-                                                      + 2), 10 * SLOW, "главное окно на экране")
-            # Qt on Wayland gives places within the window; the bar is above them.
-            item = menu.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
-            menu_at = (frame[0] + BAR[0] + item.x + item.width // 2,
-                       frame[1] + BAR[1] + item.y + item.height // 2)
-
-            click_at(output, *menu_at)
-            for box in GREETINGS:
-                wait_for(lambda: active(window(app, box)), 10 * SLOW, f"«{box}» активно")
-                subprocess.run(["xdotool", "windowfocus", "--sync", output], check=True, timeout=5)
-                keys("Return")
-            about = window(app, ABOUT_TITLE)
-            wait_for(lambda: active(about), 10 * SLOW, "окно «О программе» активно")
-
-            # The main window clicked on its bar, About chosen again from its menu.
-            click_at(output, frame[0] + 300, frame[1] + BAR[1] // 2)
-            wait_for(lambda: active(main_window), 10 * SLOW, "главное окно снова активно")
-            click_at(output, *menu_at)
-            came = poll(lambda: active(about), 5 * SLOW)
-            checks.check(came, "«О программе» выбрано снова, а окно осталось позади")
-            print(f"GNOME (Mutter): главное окно в {frame}, «О программе» снова — "
-                  f"{'впереди' if came else 'позади'}", flush=True)
+        yield x_window, process
     finally:
-        for running in (process, mutter):
+        for running in (process, compositor):
             if running is not None:
                 stop(running)
+
+
+def window_frame(output, accessible):
+    """Where a window is on Mutter's output, once it is active and drawn."""
+    wait_for(lambda: active(accessible), 10 * SLOW, f"«{accessible.name}» активно")
+    width = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS).width + 2 * BAR[0]
+    return wait_for(lambda: active_window_at(output, width), 10 * SLOW,
+                    f"«{accessible.name}» на экране")
+
+
+def maximized_on_gnome(checks, program, button):
+    """On a screen hardly larger than the main window, Mutter maximizes it as it opens: the
+    program lives on, its layout as it was."""
+    with mutter(program, MUTTER_SMALL_OUTPUT) as (output, process), checks.steps(process):
+        app = application(process)
+        main_window = window(app, MAIN_TITLE)
+        frame = window_frame(output, main_window)
+        width = main_window.queryComponent().getExtents(pyatspi.WINDOW_COORDS).width + 2 * BAR[0]
+        if poll(lambda: process.poll() is not None, 1):
+            raise Failure(f"развёрнутая Mutter программа завершилась, код {process.returncode}")
+        checks.check(frame == (0, 0) and width == MUTTER_SMALL_OUTPUT[0],
+                     f"Mutter не развернул окно: оно в {frame}, шириной {width}")
+        generate = control(main_window, "Генерировать, Числа")
+        checks.check(button is None or size_of(generate) == button,
+                     f"кнопка «Генерировать» была {button}, в развёрнутом окне {size_of(generate)}")
+        print(f"GNOME (Mutter): на экране {MUTTER_SMALL_OUTPUT} окно развёрнуто, ширина {width}, "
+              f"кнопка «Генерировать» {size_of(generate)}", flush=True)
+
+
+def on_gnome(checks, program):
+    """About chosen again with the mouse while it is open behind the main window comes
+    forward and takes the keyboard."""
+    with mutter(program, MUTTER_OUTPUT) as (output, process), checks.steps(process):
+        app = application(process)
+        main_window = window(app, MAIN_TITLE)
+        frame = window_frame(output, main_window)
+        # Qt on Wayland gives places within the window; the bar is above them.
+        item = control(main_window, ABOUT_MENU).queryComponent().getExtents(
+            pyatspi.WINDOW_COORDS)
+        menu_at = (frame[0] + BAR[0] + item.x + item.width // 2,
+                   frame[1] + BAR[1] + item.y + item.height // 2)
+
+        click_at(output, *menu_at)
+        for box in GREETINGS:
+            wait_for(lambda: active(window(app, box)), 10 * SLOW, f"«{box}» активно")
+            subprocess.run(["xdotool", "windowfocus", "--sync", output], check=True, timeout=5)
+            keys("Return")
+        about = window(app, ABOUT_TITLE)
+        wait_for(lambda: active(about), 10 * SLOW, "окно «О программе» активно")
+
+        # The main window clicked on its bar, About chosen again from its menu.
+        click_at(output, frame[0] + 300, frame[1] + BAR[1] // 2)
+        wait_for(lambda: active(main_window), 10 * SLOW, "главное окно снова активно")
+        click_at(output, *menu_at)
+        came = poll(lambda: active(about), 5 * SLOW)
+        checks.check(came, "«О программе» выбрано снова, а окно осталось позади")
+        print(f"GNOME (Mutter): главное окно в {frame}, «О программе» снова — "
+              f"{'впереди' if came else 'позади'}", flush=True)
 
 
 def main(program):
@@ -308,6 +344,10 @@ def main(program):
         checks.check(False, str(failure))
     try:
         filling_the_screen(checks, program, button)
+    except Failure as failure:
+        checks.check(False, str(failure))
+    try:
+        maximized_on_gnome(checks, program, button)
     except Failure as failure:
         checks.check(False, str(failure))
     try:
