@@ -182,8 +182,12 @@ def on_the_desktop(checks, program):
         for box in GREETINGS:
             view(socket, box)
             # Weston gives a new window the keyboard once it is mapped: a key that
-            # came before that is lost, and is pressed again.
-            for _ in range(5):
+            # came before that is lost, and is pressed again. On a busy machine it was
+            # seen to give it to no window at all: then the box is clicked on its bar.
+            for attempt in range(5):
+                if attempt:
+                    left, top, _, _ = view(socket, box)
+                    click(left + 40, top + TITLE_MIDDLE)
                 focus_output()
                 keys("Return")
                 if poll(lambda: None if box in scene(socket) else True, 3 * SLOW):
