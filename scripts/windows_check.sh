@@ -132,9 +132,17 @@ say "снимок: $shot"
 # rows, where a red line of the layout runs) against the
 # Linux build's on the same server, when there is one. The digits are all as wide, but the
 # site's address stands in the clock now and then: a differing look is taken again.
+# Windows' rasteriser and FreeType may round a glyph's edge a pixel apart (seen: 93 and 94
+# wide at 20:2x, both 93 at 18:xx); a system face in its place is tens of pixels off.
 clock_ink() {  # left top: the client area's corner on the screen
     import -window root -crop "217x38+$(($1 + 56))+$2" png:- |
-        convert - +repage -fuzz 25% -fill white +opaque '#ff0000' -trim -format '%w×%h' info:
+        convert - +repage -fuzz 25% -fill white +opaque '#ff0000' -trim -format '%w %h' info:
+}
+alike() {  # two "width height" sizes within a pixel of each other
+    local a=($1) b=($2)
+    ((${#a[@]} == 2 && ${#b[@]} == 2)) || return 1
+    local dw=$((a[0] - b[0])) dh=$((a[1] - b[1]))
+    ((dw >= -1 && dw <= 1 && dh >= -1 && dh <= 1))
 }
 linux=$root/build/app/randgen
 if [[ -x "$linux" ]]; then
@@ -149,15 +157,16 @@ if [[ -x "$linux" ]]; then
         eval "$(xdotool getwindowgeometry --shell "$linux_window" | sed 's/^/L_/')"
         wine_clock=$(clock_ink "$left" "$top")
         linux_clock=$(clock_ink "$L_X" $((L_Y + L_HEIGHT - 550)))
-        [[ "$wine_clock" == "$linux_clock" ]] && break
+        alike "$wine_clock" "$linux_clock" && break
         sleep 1
     done
     kill "$linux_pid" 2>/dev/null || true
-    [[ "$wine_clock" == "$linux_clock" ]] ||
-        fail "часы под wine $wine_clock пикс., а в Linux $linux_clock"
-    say "часы под wine и в Linux одного размера: $wine_clock пикс."
+    alike "$wine_clock" "$linux_clock" ||
+        fail "часы под wine ${wine_clock/ /×} пикс., а в Linux ${linux_clock/ /×}"
+    say "часы под wine ${wine_clock/ /×} пикс., в Linux ${linux_clock/ /×}: одного размера"
 else
-    say "часы под wine: $(clock_ink "$left" "$top") пикс. (программы для Linux нет, сравнить не с чем)"
+    wine_clock=$(clock_ink "$left" "$top")
+    say "часы под wine: ${wine_clock/ /×} пикс. (программы для Linux нет, сравнить не с чем)"
 fi
 
 # Where the layout puts them, in twips from the client area's corner (15 to a pixel): the
