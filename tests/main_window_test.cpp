@@ -86,7 +86,7 @@ private slots:
 
     // A box or window opened from the menu bar by keyboard leaves the bar with the
     // keyboard; when the window is active again, the control that had it gets it back.
-    // A bar still in use, and a window whose control never had it, are left as they are.
+    // A bar still in use is left as it is.
     void keyboardComesBackAfterTheMenu() {
         MainWindowBench bench;
         QWidget* window = bench.window().window();

@@ -138,6 +138,13 @@ def shown_window(pid, title, seconds=10):
     return wait_for(lambda: shown_windows(pid, title), seconds, f"окно «{title}» на экране")[0]
 
 
+def focus_window(pid, title):
+    """Makes the program's window active, as Alt+Tab does with a window manager (Xvfb has
+    none)."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", shown_window(pid, title)], check=True,
+                   timeout=10)
+
+
 def keys(*names):
     """Types keys into the focused window, as a person at the keyboard would."""
     subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)

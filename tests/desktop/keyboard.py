@@ -8,8 +8,8 @@ import time
 
 import pyatspi
 
-from desktop import (Checks, Failure, application, control, descendants, keys, poll, program,
-                     shown_window, shown_windows, wait_for, window)
+from desktop import (Checks, Failure, application, control, descendants, focus_window, keys,
+                     poll, program, shown_window, shown_windows, wait_for, window)
 
 MAIN_TITLE = "Генератор случайных чисел. Pell"
 GRAPH_TITLE = "Генератор случайных графиков. Pell"
@@ -96,8 +96,7 @@ def main(process):
     with checks.steps(process):
         app = application(process)
         main_window = window(app, MAIN_TITLE)
-        subprocess.run(["xdotool", "windowfocus", "--sync", shown_window(pid, MAIN_TITLE)],
-                       check=True, timeout=10)
+        focus_window(pid, MAIN_TITLE)
         focus = Focus(main_window)
         ring = tab_ring()
         wait_for(lambda: focus.name in ring, 5, "фокус на элементе главного окна")
@@ -146,8 +145,7 @@ def main(process):
         wait_for(lambda: focus.name == "Нет", 10, "вопрос об изменении цвета")
         keys("Escape")
         wait_for(lambda: not shown_windows(pid, "Программа"), 10, "вопрос закрыт")
-        subprocess.run(["xdotool", "windowfocus", "--sync", shown_window(pid, MAIN_TITLE)],
-                       check=True, timeout=10)
+        focus_window(pid, MAIN_TITLE)
         back = "Символы, история, строка 1"
         if poll(lambda: focus.name == back, 5) is None:
             raise Failure(f"после выбора цвета фокус на «{focus.name}», а не на «{back}»")

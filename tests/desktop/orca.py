@@ -8,7 +8,7 @@ import sys
 import tempfile
 
 from accessibility import spelled, text_of
-from desktop import (Checks, Failure, application, control, keys, poll, program, shown_window,
+from desktop import (Checks, Failure, application, control, focus_window, keys, poll, program,
                      shown_windows, stop, wait_for, window)
 
 MAIN_TITLE = "Генератор случайных чисел. Pell"
@@ -44,6 +44,12 @@ class Speech:
             return next((said for said in self.since() if wanted(said)), None)
         return wait_for(found, seconds * SLOW, f"Orca сказал {what}; сказано: {self.since()}")
 
+    def after(self, key, wanted, seconds, what):
+        """Presses key and waits for what Orca says of it; returns that."""
+        self.mark()
+        keys(key)
+        return self.wait(wanted, seconds, what)
+
     def saying(self, text):
         """The first utterance since the mark that holds text, or None after ten seconds."""
         return poll(lambda: next((s for s in self.since() if text in s), None), 10 * SLOW)
@@ -62,10 +68,9 @@ class Speech:
 
 
 def back_on_row(checks, speech, process, row, when):
-    """The main window active again (Alt+Tab with a window manager; Xvfb has none): Orca
-    speaks the row that had the keyboard before the menu."""
-    subprocess.run(["xdotool", "windowfocus", "--sync", shown_window(process.pid, MAIN_TITLE)],
-                   check=True, timeout=10)
+    """The main window active again: Orca speaks the row that had the keyboard before the
+    menu."""
+    focus_window(process.pid, MAIN_TITLE)
     checks.check(speech.saying(row) is not None,
                  f"{when} Orca не сказал о «{row}» в главном окне: {speech.since()}")
 
@@ -98,26 +103,21 @@ def main(path):
             with program(path) as process, checks.steps(process):
                 app = application(process)
                 main_window = window(app, MAIN_TITLE)
-                subprocess.run(["xdotool", "windowfocus", "--sync",
-                                shown_window(process.pid, MAIN_TITLE)], check=True, timeout=10)
+                focus_window(process.pid, MAIN_TITLE)
                 speech.wait(lambda said: said.startswith("Числа, длина результата"), 20,
                             "о списке длины в фокусе")
 
                 # The first choice is heard, though " 1" was the current item already.
-                speech.mark()
-                keys("space")
                 # (Orca speaks the item as " 1."; a key it echoes as "1 ".)
-                first = speech.wait(lambda said: said == " 1.", 10, "о выборе « 1»")
+                first = speech.after("space", lambda said: said == " 1.", 10, "о выборе « 1»")
                 # Length 3; back on the list, it says which length is chosen.
                 keys("3")
                 speech.wait(lambda said: said == " 3.", 10, "о выборе « 3»")
                 keys("Tab")
                 speech.wait(lambda said: said.startswith("Генерировать, Числа"), 10,
                             "о кнопке «Генерировать»")
-                speech.mark()
-                keys("shift+Tab")
-                chosen = speech.wait(lambda said: "выбрано" in said, 10,
-                                     "о выбранной длине, вернувшись к списку")
+                chosen = speech.after("shift+Tab", lambda said: "выбрано" in said, 10,
+                                      "о выбранной длине, вернувшись к списку")
                 checks.check(chosen.strip(" .") == "выбрано 3",
                              f"вернувшись к списку, Orca сказал «{chosen}»")
                 print(f"Orca: первый выбор «{first}», снова на списке «{chosen}»", flush=True)
@@ -126,10 +126,8 @@ def main(path):
                             "снова о кнопке «Генерировать»")
 
                 # Generate: the filed result is spoken character by character.
-                speech.mark()
-                keys("Return")
-                said = speech.wait(lambda said: said.startswith("notification Числа: "), 30,
-                                   "результат панели «Числа»")
+                said = speech.after("Return", lambda said: said.startswith("notification Числа: "),
+                                    30, "результат панели «Числа»")
                 filed = text_of(control(main_window, "Числа, история, строка 1"))
                 checks.check(said == f"notification Числа: {spelled(filed)}.",
                              f"Orca сказал «{said}», а в истории «{filed}»")
@@ -156,10 +154,8 @@ def main(path):
                     keys("Return")
                 speech.wait(lambda said: said.startswith("Не нажимать"), 15,
                             "о кнопке «Не нажимать!!»")
-                speech.mark()
-                keys("space")
-                letter = speech.wait(lambda said: "Письмо пользователям" in said, 20,
-                                     "начало письма")
+                letter = speech.after("space", lambda said: "Письмо пользователям" in said, 20,
+                                      "начало письма")
                 checks.check("Дорогой пользователь!" in letter,
                              f"о письме Orca сказал «{letter}»")
                 print(f"Orca: письмо — «{letter}»", flush=True)
@@ -177,9 +173,8 @@ def main(path):
                 keys("Return")
                 speech.wait(lambda said: "frame" in said or "dialog" in said, 15,
                             "об окне выбора цвета")
-                speech.mark()
-                keys("Escape")
-                speech.wait(lambda said: "изменить цвет" in said, 15, "вопрос об изменении цвета")
+                speech.after("Escape", lambda said: "изменить цвет" in said, 15,
+                             "вопрос об изменении цвета")
                 speech.mark()
                 keys("Escape")
                 wait_for(lambda: not shown_windows(process.pid, "Программа"), 10 * SLOW,
@@ -192,10 +187,8 @@ def main(path):
                 open_menu(speech)
                 speech.step_to("Right", "Полезности", 4)
                 speech.step_to("Down", "Открыть/Закрыть ваш CD-ROM", 3)
-                speech.mark()
-                keys("Return")
-                opened = speech.wait(lambda said: "CD-ROM должно быть" in said, 15,
-                                     "текст окошка дисковода")
+                opened = speech.after("Return", lambda said: "CD-ROM должно быть" in said, 15,
+                                      "текст окошка дисковода")
                 print(f"Orca: окошко дисковода — «{opened}»", flush=True)
         except Failure as failure:
             checks.check(False, str(failure))

@@ -31,6 +31,7 @@ MAXIMIZE_FROM_RIGHT = 8 + 18 + 5 + 9
 TITLE_MIDDLE = 15
 BUTTONS_FROM_RIGHT = 100
 CLOSE_FROM_RIGHT = 30
+CLOSE_MIDDLE = 1 + 4 + 10  # frame, padding, half the button
 # The program's own title bar: a frame of 1 pixel, of this colour on the active window, over
 # a bar 26 pixels high.
 ACTIVE_FRAME = bytes((112, 112, 112))
@@ -63,36 +64,25 @@ def size_of(accessible):
     return box.width, box.height
 
 
-def output_window():
-    """Weston's output: a window on the session's X server."""
-    found = subprocess.run(["xdotool", "search", "--class", "^Weston Compositor$"],
-                           capture_output=True, text=True, timeout=5).stdout.split()
-    if not found:
-        raise Failure("окна Weston нет на X-сервере")
-    return found[0]
+def focus_output(output):
+    """Keys typed on the X server go to the compositor's output window, which hands them to
+    its focused window."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", output], check=True, timeout=5)
 
 
-def focus_output():
-    """Keys typed on the X server go to Weston, which hands them to its focused window."""
-    subprocess.run(["xdotool", "windowfocus", "--sync", output_window()], check=True, timeout=5)
+def click(output, x, y):
+    """A click at a place of the compositor's output."""
+    subprocess.run(["xdotool", "mousemove", "--window", output, str(x), str(y), "click", "1"],
+                   check=True, timeout=5)
 
 
-def click(x, y):
-    """A click on Weston's output."""
-    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", output_window()],
-                              capture_output=True, text=True, timeout=5).stdout
-    at = dict(line.split("=", 1) for line in geometry.split())
-    subprocess.run(["xdotool", "mousemove", str(int(at["X"]) + x), str(int(at["Y"]) + y),
-                    "click", "1"], check=True, timeout=5)
-
-
-def bar_buttons(socket, title):
+def bar_buttons(output, socket, title):
     """The groups of dark columns at the right end of a window's title bar, each as its
     distance from the window's right edge, nearest first: the buttons drawn there."""
     left, top, right, _ = view(socket, title)
     width, height = BUTTONS_FROM_RIGHT, 16
     pixels = subprocess.run(
-        ["import", "-window", output_window(), "-crop",
+        ["import", "-window", output, "-crop",
          f"{width}x{height}+{right - width - 2}+{top + 6}", "-depth", "8", "txt:-"],
         capture_output=True, text=True, timeout=30, check=True).stdout
     dark = set()
@@ -108,10 +98,10 @@ def bar_buttons(socket, title):
     return [(width + 2 - last, width + 2 - first) for first, last in reversed(groups)]
 
 
-def check_bar(checks, socket, title):
+def check_bar(checks, output, socket, title):
     """Closing is all the title bar offers: one button, at the right end."""
     # A window is in Weston's scene before its first frame is drawn.
-    buttons = poll(lambda: bar_buttons(socket, title) or None, 10 * SLOW) or []
+    buttons = poll(lambda: bar_buttons(output, socket, title) or None, 10 * SLOW) or []
     checks.check(len(buttons) == 1 and buttons[0][1] <= CLOSE_FROM_RIGHT,
                  f"«{title}»: кнопки в заголовке {buttons} (от правого края), нужна одна "
                  f"«закрыть» в последних {CLOSE_FROM_RIGHT} точках")
@@ -119,42 +109,64 @@ def check_bar(checks, socket, title):
 
 
 @contextlib.contextmanager
-def weston(shell, program):
-    """Weston with the shell named, and the program started on it as in a Wayland session
-    without Xwayland: no X server, and Qt chooses by itself."""
-    socket = f"randgen-wayland-{os.getpid()}-{shell}"
-    compositor = subprocess.Popen(
-        ["weston", "--backend=x11-backend.so", f"--shell={shell}-shell.so", "--debug",
-         f"--socket={socket}", f"--width={OUTPUT[0]}", f"--height={OUTPUT[1]}", "--idle-time=0"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def compositor(command, socket, program, env=None, x_class=None):
+    """A compositor nested in the session's X server, listening on socket, and the program
+    started on it as in a Wayland session without Xwayland: no X server, and Qt chooses by
+    itself. Yields the compositor's output window on the X server (of that class, or else
+    of its process) and the program's process."""
+    server = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
     process = None
     try:
         wait_for(lambda: os.path.exists(os.path.join(os.environ["XDG_RUNTIME_DIR"], socket)),
-                 20, "Weston")
+                 20, command[0])
+        search = ["--class", x_class] if x_class else ["--pid", str(server.pid)]
+        output = wait_for(lambda: subprocess.run(
+            ["xdotool", "search", *search], capture_output=True, text=True,
+            timeout=5).stdout.split(), 10, f"окно {command[0]} на X-сервере")[0]
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QT_QPA_PLATFORM")}
         env.update(WAYLAND_DISPLAY=socket, XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME")
         process = subprocess.Popen([program], env=env)
-        yield socket, process
+        yield output, process
     finally:
-        for running in (process, compositor):
+        for running in (process, server):
             if running is not None:
                 stop(running)
+
+
+def weston(shell, program):
+    """Weston with the shell named; yields its socket too, for its scene graph."""
+    socket = f"randgen-wayland-{os.getpid()}-{shell}"
+    return socket, compositor(
+        ["weston", "--backend=x11-backend.so", f"--shell={shell}-shell.so", "--debug",
+         f"--socket={socket}", f"--width={OUTPUT[0]}", f"--height={OUTPUT[1]}", "--idle-time=0"],
+        socket, program, x_class="^Weston Compositor$")
+
+
+def mutter(program, output):
+    """Mutter, GNOME's compositor, with an output of the size given."""
+    socket = f"randgen-mutter-{os.getpid()}-{output[0]}"
+    return compositor(["mutter", "--wayland", "--nested", "--no-x11",
+                       f"--wayland-display={socket}"], socket, program,
+                      env=dict(os.environ,
+                               MUTTER_DEBUG_DUMMY_MODE_SPECS="x".join(map(str, output))))
 
 
 def on_the_desktop(checks, program):
     """Weston's desktop: the title bars, a click where Qt's own would maximize, and the other
     windows. Gives the size of a button of the main window."""
-    with weston("desktop", program) as (socket, process), checks.steps(process):
+    socket, session = weston("desktop", program)
+    with session as (output, process), checks.steps(process):
         app = application(process)
         main_window = window(app, MAIN_TITLE)
         generate = control(main_window, "Генерировать, Числа")
         button = size_of(generate)
         before = view(socket, MAIN_TITLE)
-        buttons = check_bar(checks, socket, MAIN_TITLE)
+        buttons = check_bar(checks, output, socket, MAIN_TITLE)
 
         # Where Qt's own title bar has maximize, this one has nothing to press.
         left, top, right, _ = before
-        click(right - MAXIMIZE_FROM_RIGHT, top + TITLE_MIDDLE)
+        click(output, right - MAXIMIZE_FROM_RIGHT, top + TITLE_MIDDLE)
         if poll(lambda: process.poll() is not None, 1 * SLOW):
             raise Failure(f"после щелчка в заголовке программа завершилась, код {process.returncode}")
         after = view(socket, MAIN_TITLE)
@@ -169,7 +181,7 @@ def on_the_desktop(checks, program):
         # Its other windows open over it, with the same title bar.
         do_action(control(main_window, "Генератор случайных графиков"), "Press")
         view(socket, GRAPH_TITLE)
-        check_bar(checks, socket, GRAPH_TITLE)
+        check_bar(checks, output, socket, GRAPH_TITLE)
         # About greets with two boxes first: the press returns only once they are
         # answered, so it is not waited for; Enter answers each.
         Atspi.set_timeout(1000, -1)
@@ -187,23 +199,32 @@ def on_the_desktop(checks, program):
             for attempt in range(5):
                 if attempt:
                     left, top, _, _ = view(socket, box)
-                    click(left + 40, top + TITLE_MIDDLE)
-                focus_output()
+                    click(output, left + 40, top + TITLE_MIDDLE)
+                focus_output(output)
                 keys("Return")
                 if poll(lambda: None if box in scene(socket) else True, 3 * SLOW):
                     break
             else:
                 raise Failure(f"«{box}» не закрылось по Enter")
         view(socket, ABOUT_TITLE)
-        check_bar(checks, socket, ABOUT_TITLE)
+        check_bar(checks, output, socket, ABOUT_TITLE)
         print(f"Wayland: окна {', '.join(sorted(scene(socket)))}", flush=True)
+
+        # Its close button closes it (the press and the release both on it), and only it.
+        _, top, right, _ = view(socket, ABOUT_TITLE)
+        click(output, right - CLOSE_MIDDLE, top + TITLE_MIDDLE)
+        checks.check(poll(lambda: ABOUT_TITLE not in scene(socket), 5 * SLOW),
+                     f"«{ABOUT_TITLE}» не закрылось своей кнопкой: {sorted(scene(socket))}")
+        checks.check(MAIN_TITLE in scene(socket) and process.poll() is None,
+                     f"после закрытия «{ABOUT_TITLE}» осталось {sorted(scene(socket))}")
         return button
 
 
 def filling_the_screen(checks, program, button):
     """Weston's kiosk shell makes every main window fill the screen, as a compositor's
     maximize or full screen does: the program lives on, its layout as it was."""
-    with weston("kiosk", program) as (socket, process), checks.steps(process):
+    socket, session = weston("kiosk", program)
+    with session as (_, process), checks.steps(process):
         app = application(process)
         generate = control(window(app, MAIN_TITLE), "Генерировать, Числа")
         full = (0, 0) + OUTPUT
@@ -250,37 +271,6 @@ def active_window_at(x_window, width):
     return None
 
 
-def click_at(x_window, x, y):
-    subprocess.run(["xdotool", "mousemove", "--window", x_window, str(x), str(y), "click", "1"],
-                   check=True, timeout=5)
-
-
-@contextlib.contextmanager
-def mutter(program, output):
-    """Mutter nested in the session's X server, with an output of the size given, and the
-    program on it; yields Mutter's X window and the program's process."""
-    socket = f"randgen-mutter-{os.getpid()}-{output[0]}"
-    env = dict(os.environ, MUTTER_DEBUG_DUMMY_MODE_SPECS="x".join(map(str, output)))
-    compositor = subprocess.Popen(["mutter", "--wayland", "--nested", "--no-x11",
-                                   f"--wayland-display={socket}"],
-                                  env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    process = None
-    try:
-        wait_for(lambda: os.path.exists(os.path.join(os.environ["XDG_RUNTIME_DIR"], socket)),
-                 20, "Mutter")
-        x_window = wait_for(lambda: subprocess.run(
-            ["xdotool", "search", "--pid", str(compositor.pid)], capture_output=True, text=True,
-            timeout=5).stdout.split(), 10, "окно Mutter")[0]
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QT_QPA_PLATFORM")}
-        env.update(WAYLAND_DISPLAY=socket, XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME")
-        process = subprocess.Popen([program], env=env)
-        yield x_window, process
-    finally:
-        for running in (process, compositor):
-            if running is not None:
-                stop(running)
-
-
 def window_frame(output, accessible):
     """Where a window is on Mutter's output, once it is active and drawn."""
     wait_for(lambda: active(accessible), 10 * SLOW, f"«{accessible.name}» активно")
@@ -321,7 +311,7 @@ def on_gnome(checks, program):
         menu_at = (frame[0] + BAR[0] + item.x + item.width // 2,
                    frame[1] + BAR[1] + item.y + item.height // 2)
 
-        click_at(output, *menu_at)
+        click(output, *menu_at)
         for box in GREETINGS:
             wait_for(lambda: active(window(app, box)), 10 * SLOW, f"«{box}» активно")
             subprocess.run(["xdotool", "windowfocus", "--sync", output], check=True, timeout=5)
@@ -330,9 +320,9 @@ def on_gnome(checks, program):
         wait_for(lambda: active(about), 10 * SLOW, "окно «О программе» активно")
 
         # The main window clicked on its bar, About chosen again from its menu.
-        click_at(output, frame[0] + 300, frame[1] + BAR[1] // 2)
+        click(output, frame[0] + 300, frame[1] + BAR[1] // 2)
         wait_for(lambda: active(main_window), 10 * SLOW, "главное окно снова активно")
-        click_at(output, *menu_at)
+        click(output, *menu_at)
         came = poll(lambda: active(about), 5 * SLOW)
         checks.check(came, "«О программе» выбрано снова, а окно осталось позади")
         print(f"GNOME (Mutter): главное окно в {frame}, «О программе» снова — "
