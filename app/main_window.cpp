@@ -56,7 +56,7 @@ MainWindow::MainWindow(ui::Services& services)
       CommonDialog1(*this, "CommonDialog1"),
       m_graph(services),
       m_cdWindow([&services] { return std::make_unique<utilities::CdWindow>(services); }),
-      m_power(services),
+      m_power(*this),
       m_aboutWindow([&services] { return std::make_unique<info::AboutWindow>(services); }),
       m_hiddenTrigger(services, m_digits.slot(1), Timer5, hiddenTriggerArmed, hiddenPollTicks) {
     setIcon(":/assets/icons");

@@ -159,11 +159,11 @@ GraphWindow::GraphWindow(ui::Services& services)
             value->setFont({12});
             value->setAccessibleDescription("Координата в единицах окна (твипах)");
         }
-        std::string colour = row.caption;
-        if (colour.back() == ':') colour.pop_back();
-        point.option->setAccessibleName(colour + " на графике");
-        point.x->setAccessibleValueName(colour + ", X");
-        point.y->setAccessibleValueName(colour + ", Y");
+        point.colour = row.caption;
+        if (point.colour.back() == ':') point.colour.pop_back();
+        point.option->setAccessibleName(point.colour + " на графике");
+        point.x->setAccessibleValueName(point.colour + ", X");
+        point.y->setAccessibleValueName(point.colour + ", Y");
         if (i > 0)
             m_separators.push_back(
                 std::make_unique<ui::Line>(*this, "Separator" + std::to_string(i), 5880,
@@ -188,6 +188,12 @@ GraphWindow::GraphWindow(ui::Services& services)
     Command1.onClick([this] { Command1_Click(); });
     Command2.onClick([this] { Command2_Click(); });
     Command3.setVisible(false);
+
+    // After the buttons, the points in the order of their rows: a keyboard user hears
+    // each one's colour and place in turn.
+    std::vector<const ui::Control*> order = {&Command2, &Command1};
+    for (const Point& point : m_points) order.push_back(point.option.get());
+    setTabOrder(order);
 
     for (int step = 1; step <= kPoints; ++step) {
         m_timers[step - 1] = std::make_unique<ui::Timer>(
@@ -242,6 +248,8 @@ void GraphWindow::drawGraph() {
         const auto y = static_cast<float>(point.option->top());
         point.x->setCaption(ui::singleToText(x));
         point.y->setCaption(ui::singleToText(y));
+        point.option->setAccessibleName(point.colour + ": X " + point.x->caption() + ", Y " +
+                                        point.y->caption());
         sumX = ui::toSingle(sumX + x);
         sumY = ui::toSingle(sumY + y);
     }

@@ -30,6 +30,7 @@ public:
 
 private:
     struct Point {
+        std::string colour;  // "Белая точка"
         std::unique_ptr<ui::OptionButton> option;
         std::unique_ptr<ui::Label> caption;
         std::unique_ptr<ui::Label> x;

@@ -118,10 +118,11 @@ void AboutWindow::Timer5_Timer() {
 void AboutWindow::Timer6_Timer() {
     Text1.setText(kUsersLetter);
     Timer6.setEnabled(false);
-    // The reader is taken to the letter, and told how it begins: a screen reader hears of
-    // the text before the focus and would say nothing of it.
+    // The reader is taken to the letter, its caret at its start, and told its first line
+    // whole: a screen reader hears of the text before the focus and would say nothing of it,
+    // and the first Down reads the second line.
     Text1.setFocus();
-    announce("Письмо пользователям: " + kUsersLetter.substr(0, kUsersLetter.find('!') + 1));
+    announce("Письмо пользователям: " + Text1.firstLine());
 }
 
 }  // namespace info

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "tests/support/main_window_bench.h"
@@ -191,18 +193,25 @@ private slots:
         // The keyboard is taken to the letter, and moves a caret through it line by line.
         auto* letter = static_cast<QPlainTextEdit*>(letterBox(w).widget());
         QCOMPARE(w.window()->focusWidget(), letter);
-        // A screen reader is told how the letter begins.
+        // A screen reader is told the letter's first line whole, as the box wraps it, and
+        // the caret waits at its start: the first Down goes on to the second line.
+        const QTextLayout* wrapped = letter->document()->firstBlock().layout();
+        QVERIFY(wrapped->lineCount() > 1);
+        const QString firstLine = QString::fromStdString(info::kUsersLetter)
+                                      .left(wrapped->lineAt(1).textStart())
+                                      .trimmed();
+        QVERIFY2(firstLine.startsWith("Дорогой пользователь! Если"), qPrintable(firstLine));
         QStringList said;
         for (QWidget* child : w.window()->findChildren<QWidget*>()) {
             QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(child);
             if (shown && shown->role() == QAccessible::Notification && child->isVisible())
                 said << shown->text(QAccessible::Name);
         }
-        QCOMPARE(said, QStringList{"Письмо пользователям: Дорогой пользователь!"});
+        QCOMPARE(said, QStringList{"Письмо пользователям: " + firstLine});
         QVERIFY(letter->textInteractionFlags() & Qt::TextSelectableByKeyboard);
         QCOMPARE(letter->textCursor().position(), 0);
         QTest::keyClick(letter, Qt::Key_Down);
-        QVERIFY(letter->textCursor().position() > 0);
+        QCOMPARE(letter->textCursor().position(), wrapped->lineAt(1).textStart());
         QTest::keyClick(letter, Qt::Key_End, Qt::ShiftModifier);
         QVERIFY(letter->textCursor().hasSelection());
         QCOMPARE(bench.text(w, "Text1"), info::kUsersLetter);  // and changes nothing

@@ -1,6 +1,8 @@
 // What a screen reader gets from every window: a Russian name for each control, unique in
 // its window, the role of its kind, and one announcement when a result is filed.
 #include <QAccessible>
+#include <QColorDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QtTest>
 
 #include "graph/graph_opener.h"
@@ -48,7 +51,7 @@ QAccessible::Role expectedRole(const QWidget* widget) {
     if (qobject_cast<const QLineEdit*>(widget)) return QAccessible::EditableText;
     if (qobject_cast<const QPlainTextEdit*>(widget)) return QAccessible::EditableText;
     if (qobject_cast<const QListWidget*>(widget)) return QAccessible::List;
-    if (qobject_cast<const QRadioButton*>(widget)) return QAccessible::RadioButton;
+    if (qobject_cast<const QRadioButton*>(widget)) return QAccessible::Graphic;  // a point
     if (qobject_cast<const QPushButton*>(widget)) return QAccessible::Button;
     return QAccessible::NoRole;
 }
@@ -125,6 +128,129 @@ private slots:
         QCOMPARE(name("Label7"), QString("День недели: воскресенье"));
         bench.advance(1000);
         QCOMPARE(name("Label6"), QString("Часы: 10:00:01"));
+        // Heard without the picture, the CD window's buttons say what they move.
+        ui::Form& cd = bench.window().cdWindow().get();
+        for (const auto& [button, said] : {std::pair{"Command1", "Открыть лоток дисковода F"},
+                                           std::pair{"Command2", "Закрыть лоток дисковода F"}}) {
+            QWidget* widget = cd.find(button)->widget();
+            QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name),
+                     QString(said));
+        }
+    }
+
+    // Every one-line field, the program's own and those of Qt's boxes, gives its text
+    // attributes as one run over the whole text: a screen reader that builds its line from
+    // the runs (Orca) then reads the line whole, not one character short.
+    void textFieldsAreOneRun() {
+        MainWindowBench bench;
+        bench.services.random.setFallback(0.99f);  // every settle poll settles at once
+        testing::kDigitsPanel.start(bench, " 6");
+        bench.advance(3000);
+        QInputDialog input;
+        input.setTextValue("пастилка");
+        QColorDialog colours(QColor(0x12, 0x34, 0x56));
+        QList<QWidget*> fields = {bench.window().find("Text1")->widget(),
+                                  bench.window().find("CH1")->widget()};
+        for (QDialog* box : std::initializer_list<QDialog*>{&input, &colours}) {
+            for (QLineEdit* line : box->findChildren<QLineEdit*>()) fields << line;
+            for (QAbstractSpinBox* spin : box->findChildren<QAbstractSpinBox*>()) fields << spin;
+        }
+        QStringList texts;
+        for (QWidget* field : fields) {
+            QAccessibleTextInterface* text =
+                QAccessible::queryAccessibleInterface(field)->textInterface();
+            QVERIFY2(text, qPrintable(field->objectName()));
+            const int length = text->characterCount();
+            texts << text->text(0, length);
+            for (int offset = 0; offset < length; ++offset) {
+                int start = -1, end = -1;
+                text->attributes(offset, &start, &end);
+                QCOMPARE(std::pair(start, end), std::pair(0, length));
+            }
+        }
+        QCOMPARE(texts[0].size(), 6);
+        QVERIFY(texts.contains("пастилка"));
+        QVERIFY(texts.contains("#123456"));
+        QVERIFY(texts.contains("52"));  // blue, in its spin box and in the box's own field
+    }
+
+    // Once a graph is drawn, Tab goes on from the buttons to the points in the order of
+    // their rows, the arrows step between them, and each is read by its colour and place,
+    // as its row shows them.
+    void graphPointsByKeyboard() {
+        MainWindowBench bench;
+        bench.click("график(3)");
+        bench.advance(1000);
+        graph::GraphWindow& graph = bench.window().graph().graphWindow().get();
+        bench.click(graph, "Command1");
+        bench.advance(1000);
+        QApplication::setActiveWindow(graph.window());
+        graph.find("Command1")->widget()->setFocus();
+        const struct {
+            const char* point;
+            const char* colour;
+            const char* x;
+            const char* y;
+        } rows[] = {{"Option2", "Белая", "Label49", "Label50"},
+                    {"Option5", "Чёрная", "Label51", "Label52"},
+                    {"Option6", "Красная", "Label53", "Label54"},
+                    {"Option3", "Голубая", "Label55", "Label56"},
+                    {"Option4", "Розовая", "Label57", "Label58"},
+                    {"Option1", "Зелёная", "Label59", "Label60"},
+                    {"Option7", "Синяя", "Label61", "Label62"}};
+        int step = 0;
+        for (const auto& row : rows) {
+            QTest::keyClick(QApplication::focusWidget(), step++ % 2 ? Qt::Key_Down : Qt::Key_Tab);
+            QWidget* point = graph.find(row.point)->widget();
+            QCOMPARE(QApplication::focusWidget(), point);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(point);
+            QCOMPARE(accessible->role(), QAccessible::Graphic);
+            QCOMPARE(accessible->text(QAccessible::Name),
+                     QString::fromStdString(std::string(row.colour) + " точка: X " +
+                                            bench.text(graph, row.x) + ", Y " +
+                                            bench.text(graph, row.y)));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), graph.find("Option1")->widget());
+    }
+
+    // Qt's colour chooser names each of its colours, and moving between them tells which.
+    void colourCellsAreNamed() {
+        MainWindowBench bench;           // the program's accessibility in place
+        QColorDialog dialog(Qt::black);  // the keyboard comes into the wells on black
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QList<QWidget*> wells;
+        for (QObject* child : dialog.children())
+            if (child->inherits("QWellArray")) wells << static_cast<QWidget*>(child);
+        QCOMPARE(wells.size(), 2);
+        QAccessibleInterface* basic = QAccessible::queryAccessibleInterface(wells[0]);
+        QCOMPARE(basic->role(), QAccessible::List);
+        QCOMPARE(basic->childCount(), 48);
+        // Down each column: the cell in row r of column c is colour r + 6c.
+        const std::pair<int, const char*> named[] = {
+            {0, "чёрный, #000000"},        {1, "тёмно-синий, #00007F"}, {2, "синий, #0000FF"},
+            {6, "тёмно-красный, #AA0000"}, {9, "красный, #FF0000"},     {18, "коричневый, #AA5500"},
+            {38, "бирюзовый, #00FFFF"},    {45, "жёлтый, #FFFF00"},     {47, "белый, #FFFFFF"}};
+        for (const auto& [index, name] : named) {
+            QAccessibleInterface* cell = basic->child(index);
+            QCOMPARE(cell->role(), QAccessible::ListItem);
+            QCOMPARE(cell->text(QAccessible::Name), QString(name));
+            QCOMPARE(cell->parent(), basic);
+            QCOMPARE(basic->indexOfChild(cell), index);
+        }
+        wells[0]->setFocus();
+        QCOMPARE(basic->focusChild(), basic->child(0));
+        QTest::keyClick(wells[0], Qt::Key_Right);  // row 0, column 1
+        QCOMPARE(basic->focusChild(), basic->child(6));
+        QVERIFY(basic->child(6)->state().focused);
+        QTest::keyClick(wells[0], Qt::Key_Down);
+        QCOMPARE(basic->focusChild()->text(QAccessible::Name), QString("тёмно-пурпурный, #AA007F"));
+        QTest::keyClick(wells[0], Qt::Key_Space);  // chosen
+        QVERIFY(basic->child(7)->state().selected);
+        QAccessibleInterface* custom = QAccessible::queryAccessibleInterface(wells[1]);
+        QCOMPARE(custom->childCount(), QColorDialog::customCount());
+        QCOMPARE(custom->child(3)->text(QAccessible::Name), QString("белый, #FFFFFF"));
     }
 
     // Tab follows the panels from left to right, and each from top to bottom, through

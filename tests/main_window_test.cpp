@@ -1,14 +1,18 @@
 // The main window itself: start-up, clock and weekday, the menu, the label clicks and
 // closing the window.
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
 #include <QtTest>
 
+#include "graph/graph_window.h"
+#include "info/about_window.h"
 #include "tests/support/main_window_bench.h"
 #include "ui/label.h"
 #include "ui/line.h"
+#include "ui/qt_support.h"
 
 using testing::MainWindowBench;
 
@@ -231,6 +235,42 @@ private slots:
         bench.click(name.toStdString());
         QCOMPARE(bench.window().hiddenTriggerArmed, ui::Int16(0));
         QCOMPARE(bench.text("Label7"), weekday);
+    }
+
+    // A box belongs to the window whose menu, button or timer opened it, whichever window is
+    // active then: on Wayland a quick click finds the window before still the active one.
+    // A window's load runs inside the handler that made it: About's greetings are the main
+    // window's, as About is not yet shown.
+    void boxesBelongToTheirWindow() {
+        MainWindowBench bench;
+        bench.click("программа(2)");
+        info::AboutWindow& about = bench.window().aboutWindow().get();
+        QApplication::setActiveWindow(about.window());
+        bench.click("Инструкция");
+        bench.click("график(3)");
+        bench.advance(1000);
+        graph::GraphWindow& graph = bench.window().graph().graphWindow().get();
+        QApplication::setActiveWindow(bench.window().window());
+        // Qt's boxes take the owner's window for their parent, to open over it.
+        QStringList parents;
+        bench.boxes().respondWith([&](const testing::ShownBox& box) {
+            parents << ui::dialogParent()->objectName();
+            testing::BoxResponse response;
+            response.answer = box.kind == "message" ? ui::Answer::No : ui::Answer::Ok;
+            return response;
+        });
+        bench.click(graph, "Цвет");
+        bench.click(graph, "Command2");
+        bench.advance(1000);
+
+        QStringList owners;
+        for (const testing::ShownBox& box : bench.boxes().shown)
+            owners << QString::fromStdString(box.title + " → " + box.owner);
+        QCOMPARE(owners,
+                 (QStringList{"Информация → Form1", "Программа → Form1", "Программа → Form1",
+                              " → Form2", "Программа → Form2", "Генератор → Form2"}));
+        QCOMPARE(parents, (QStringList{"Form2", "Form2", "Form2"}));
+        QCOMPARE(ui::boxOwner(), nullptr);  // outside every handler
     }
 
     void closingEndsTheProgram() {

@@ -80,7 +80,7 @@ void Control::setAccessibleDescription(const std::string& description) {
 }
 
 void Control::raise(const std::function<void()>& handler) {
-    if (handler) dispatch(m_form.services(), m_eventRunning, handler);
+    if (handler) m_form.handle(m_eventRunning, handler);
 }
 
 }  // namespace ui

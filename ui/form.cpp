@@ -25,6 +25,7 @@
 #include <cmath>
 #include <utility>
 
+#include "accessible_widgets.h"
 #include "control.h"
 #include "faces.h"
 #include "image.h"
@@ -73,6 +74,9 @@ public:
     // Before QWidget's destructor, which hides the window and so moves the focus: by then
     // this is no FormWindow any more.
     ~FormWindow() override { QObject::disconnect(m_focusWatch); }
+
+    // Set as the window is first shown; until then screen readers hear nothing of it.
+    bool shownOnce = false;
 
 protected:
     // The 5 ms timers change the cells faster than any screen shows them: paint at most
@@ -165,6 +169,11 @@ private:
 
 QPointer<QWidget> lastShown;
 
+// The windows whose handlers are running, innermost last; a box's nested event loop may
+// run another window's handler on top. A window closes only when no box of its own is
+// open, so those below are alive.
+std::vector<const Form*> handling;
+
 // Says a message to a screen reader while nothing changes on screen: a notification that
 // starts showing with the message as its name, which is what Orca speaks. It paints nothing.
 class Announcer : public QWidget {
@@ -188,12 +197,31 @@ protected:
 
 // A top-level QWidget is a "client" area to screen readers; the program's windows are
 // windows.
-QAccessibleInterface* formWindowAccessible(const QString&, QObject* object) {
+QAccessibleInterface* programAccessible(const QString& className, QObject* object) {
     if (auto* window = dynamic_cast<FormWindow*>(object))
         return new QAccessibleWidget(window, QAccessible::Window);
     if (auto* announcer = dynamic_cast<Announcer*>(object))
         return new QAccessibleWidget(announcer, QAccessible::Notification);
-    return nullptr;
+    if (QAccessibleInterface* point = optionButtonAccessible(object)) return point;
+    if (QAccessibleInterface* well = colourWellAccessible(className, object)) return well;
+    return lineEditAccessible(className, object);
+}
+
+// Screen readers learn a control's state when they first hear of it and keep it. Qt tells
+// them when a control starts or stops showing, but never that it became visible: a control
+// first heard of while its window was built hidden stays "not visible" to them after the
+// window shows, and Orca's flat review passes it over. So nothing is said of a window until
+// it is first shown; then screen readers meet it whole, as it is.
+void screenReaderUpdate(QAccessibleEvent* event) {
+    if (const auto* widget = qobject_cast<const QWidget*>(event->object()))
+        if (const auto* window = dynamic_cast<const FormWindow*>(widget->window()))
+            if (!window->shownOnce) return;
+    // Qt has applied a table's model change before calling here, and its bridges say
+    // nothing of it: passed on, it would be applied twice.
+    if (event->type() == QAccessible::TableModelChanged) return;
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(screenReaderUpdate);
 }
 
 }  // namespace
@@ -221,7 +249,14 @@ QIcon iconFrom(const std::string& resource) {
     return icon;
 }
 
+const Form* boxOwner() {
+    for (auto form = handling.rbegin(); form != handling.rend(); ++form)
+        if ((*form)->isVisible()) return *form;
+    return nullptr;
+}
+
 QWidget* dialogParent() {
+    if (const Form* owner = boxOwner()) return owner->window();
     if (QWidget* active = QApplication::activeWindow()) return active;
     return lastShown && lastShown->isVisible() ? lastShown.data() : nullptr;
 }
@@ -253,11 +288,12 @@ Form::Form(Services& services, std::string name, std::string caption, int client
       m_name(std::move(name)),
       m_backColor(fromQColor(QApplication::palette().color(QPalette::Window))),
       m_widgets(std::make_unique<Widgets>()) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(formWindowAccessible);
+    static const bool accessibilityInstalled = [] {
+        QAccessible::installFactory(programAccessible);
+        QAccessible::installUpdateHandler(screenReaderUpdate);
         return true;
     }();
-    (void)factoryInstalled;
+    (void)accessibilityInstalled;
     m_widgets->window = new FormWindow(*this);
     m_widgets->window->setObjectName(toQString(m_name));
     m_widgets->window->setWindowTitle(toQString(caption));
@@ -396,6 +432,7 @@ void Form::fitScreen() {
 
 void Form::show() {
     fitScreen();
+    m_widgets->window->shownOnce = true;
     m_widgets->window->show();
     lastShown = m_widgets->window;
     activateWindow(m_widgets->window);
@@ -420,7 +457,7 @@ Timer* Form::findTimer(const std::string& name) const {
     return nullptr;
 }
 
-void Form::setTabOrder(std::initializer_list<const Control*> order) {
+void Form::setTabOrder(const std::vector<const Control*>& order) {
     QWidget* previous = nullptr;
     for (const Control* control : order) {
         QWidget* widget = control->widget();
@@ -437,6 +474,12 @@ void Form::stopTimers() {
 void Form::setClosable(bool closable) {
     m_closable = closable;
     m_widgets->window->setWindowFlag(Qt::WindowCloseButtonHint, closable);
+}
+
+void Form::handle(bool& running, const std::function<void()>& handler) {
+    handling.push_back(this);
+    const auto done = qScopeGuard([] { handling.pop_back(); });
+    dispatch(m_services, running, handler);
 }
 
 void Form::userClosed() {

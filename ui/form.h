@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,7 +68,7 @@ public:
 
     // The order Tab moves the focus in; controls that take no focus (labels) keep their
     // place in the list but are passed over.
-    void setTabOrder(std::initializer_list<const Control*> order);
+    void setTabOrder(const std::vector<const Control*>& order);
 
     // Stops every timer of the window, for good: used when it is discarded.
     void stopTimers();
@@ -77,6 +76,10 @@ public:
     // A window without a close box, such as a splash, is only shown and hidden.
     void setClosable(bool closable);
     bool closable() const { return m_closable; }
+
+    // Runs a handler of this window (a click, a tick, an answer from the system) through
+    // the one dispatch; the boxes it opens belong to this window.
+    void handle(bool& running, const std::function<void()>& handler);
 
     // The close box: unload, then whatever owns the window discards it.
     void setDiscardHandler(std::function<void()> discard) { m_discard = std::move(discard); }
@@ -118,6 +121,12 @@ private:
     bool m_closing = false;
     bool m_closable = true;
 };
+
+// The window a box opened now belongs to: the one whose handler opens it (the innermost
+// that is shown, as a window's load runs inside the handler that created it); nullptr
+// outside every handler. Not the active window, which on Wayland may not yet be the one
+// just clicked.
+const Form* boxOwner();
 
 // Destroys a discarded window once the event that closed it has returned.
 void destroyLater(std::unique_ptr<Form> form);

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 
 #include "qt_support.h"
+#include "window_activation.h"
 
 namespace ui {
 
@@ -24,6 +25,7 @@ Answer QtDialogs::message(const std::string& text, const std::string& title, But
     // Every question here confirms something that cannot be undone (the history, the
     // graph, the picture, the running computer): Enter alone must not do it.
     if (buttons == Buttons::YesNo) box.setDefaultButton(QMessageBox::No);
+    markModal(&box);
     const int chosen = box.exec();
     if (buttons == Buttons::Ok) return Answer::Ok;
     return chosen == QMessageBox::Yes ? Answer::Yes : Answer::No;
@@ -41,13 +43,15 @@ std::string QtDialogs::input(const std::string& prompt, const std::string& title
     const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
     if (auto* field = box.findChild<QLineEdit*>())
         field->setMinimumWidth(titleFont.horizontalAdvance(box.windowTitle()) + 170);
+    markModal(&box);
     if (box.exec() != QDialog::Accepted) return std::string();
     return box.textValue().toStdString();
 }
 
 void QtDialogs::chooseColor(Color& held) {
-    const QColor chosen = QColorDialog::getColor(toQColor(held), dialogParent());
-    if (chosen.isValid()) held = fromQColor(chosen);
+    QColorDialog box(toQColor(held), dialogParent());
+    markModal(&box);
+    if (box.exec() == QDialog::Accepted) held = fromQColor(box.selectedColor());
 }
 
 }  // namespace ui

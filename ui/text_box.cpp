@@ -1,6 +1,7 @@
 // A text box on QLineEdit or QPlainTextEdit.
 #include "text_box.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -12,6 +13,9 @@
 #include <QRegion>
 #include <QStaticText>
 #include <QStyleOptionFrame>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <optional>
@@ -391,6 +395,17 @@ void TextBox::setText(const std::string& text) {
     const QString changed = toQString(text);
     if (edit->shown() == changed) return;  // a redraw for nothing
     edit->write(changed);
+}
+
+std::string TextBox::firstLine() const {
+    if (!m_multiLine) return text();
+    const QTextBlock block = static_cast<QPlainTextEdit*>(widget())->document()->firstBlock();
+    // Laid out at the box's width on the way, if it was not yet.
+    block.document()->documentLayout()->blockBoundingRect(block);
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0) return block.text().toStdString();
+    const QTextLine line = layout->lineAt(0);
+    return block.text().mid(line.textStart(), line.textLength()).trimmed().toStdString();
 }
 
 bool TextBox::locked() const {

@@ -14,6 +14,8 @@ public:
 
     std::string text() const;
     void setText(const std::string& text);
+    // The first line as the box shows it, wrapped at its width: what a reader meets first.
+    std::string firstLine() const;
     bool locked() const;
     void setLocked(bool locked);
     void setForeColor(Color color);

@@ -43,7 +43,7 @@ void Timer::setInterval(int intervalMs, int firstTickMs) {
 }
 
 void Timer::tick() {
-    dispatch(m_form.services(), m_running, m_handler);
+    m_form.handle(m_running, m_handler);
 }
 
 }  // namespace ui

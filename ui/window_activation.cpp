@@ -15,4 +15,6 @@ void activateWindow(QWidget* window) {
     window->activateWindow();
 }
 
+void markModal(QWidget*) {}
+
 }  // namespace ui

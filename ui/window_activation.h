@@ -26,4 +26,10 @@ private:
 // the compositor decides, on the strength of the user's last press.
 void activateWindow(QWidget* window);
 
+// Tells the window system that a box about to be shown is modal to its parent, where it
+// takes that from the program rather than from the toolkit: GNOME on Wayland then opens the
+// box centred over its window, where it would open any other new window at the top left.
+// Elsewhere the toolkit says so itself, and places the box.
+void markModal(QWidget* box);
+
 }  // namespace ui

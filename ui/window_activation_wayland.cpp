@@ -4,6 +4,10 @@
 // click the button's release, and GNOME refuses that: a window chosen again with the mouse
 // stayed behind. The presses are watched here on the program's own pointer and keyboard of
 // the seat, to which the compositor sends the same events, with the same serials.
+//
+// Where to open a window is the compositor's choice too. GNOME centres a modal dialog over
+// its parent, and opens every other window at the screen's top left; Qt tells it of the
+// parent, but not that a box is modal, which GNOME learns through its own shell protocol.
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -14,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
+#include <map>
 
 #include "window_activation.h"
 #include "xdg-activation-v1-client-protocol.h"
@@ -25,6 +30,33 @@ namespace ui {
 namespace {
 
 WindowActivation::Watch* current = nullptr;
+
+// GNOME's shell protocol, as far as a modal box needs it: a surface object of its own for a
+// window, and its set_modal. Bound at version 4 at most, which can release the object.
+extern const wl_interface kGtkSurface;
+const wl_interface* kNoTypes[] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const wl_interface* kGetGtkSurfaceTypes[] = {&kGtkSurface, &wl_surface_interface};
+const wl_interface* kSystemBellTypes[] = {&kGtkSurface};
+const wl_message kGtkShellRequests[] = {
+    {"get_gtk_surface", "no", kGetGtkSurfaceTypes},
+    {"set_startup_id", "?s", kNoTypes},
+    {"system_bell", "?o", kSystemBellTypes},
+    {"notify_launch", "3s", kNoTypes},
+};
+const wl_message kGtkShellEvents[] = {{"capabilities", "u", kNoTypes}};
+const wl_interface kGtkShell = {"gtk_shell1", 4, 4, kGtkShellRequests, 1, kGtkShellEvents};
+const wl_message kGtkSurfaceRequests[] = {
+    {"set_dbus_properties", "?s?s?s?s?s?s", kNoTypes},
+    {"set_modal", "", kNoTypes},
+    {"unset_modal", "", kNoTypes},
+    {"present", "u", kNoTypes},
+    {"request_focus", "3?s", kNoTypes},
+    {"release", "4", kNoTypes},
+};
+const wl_message kGtkSurfaceEvents[] = {{"configure", "a", kNoTypes},
+                                        {"configure_edges", "2a", kNoTypes}};
+const wl_interface kGtkSurface = {"gtk_surface1", 4, 6, kGtkSurfaceRequests, 2, kGtkSurfaceEvents};
+enum { kGetGtkSurface = 0, kSetModal = 1, kRelease = 5 };
 
 void* nativeResource(const char* name, QWindow* window = nullptr) {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
@@ -56,6 +88,9 @@ struct WindowActivation::Watch {
         QPointer<QWindow> target;
     };
 
+    // A modal box shown or hidden.
+    void modal(QWindow* box, bool shown);
+
     void global(uint32_t name, const char* interface, uint32_t version);
     void capabilities(uint32_t caps);
     void tokenDone(Pending* pending, const char* token);
@@ -66,6 +101,8 @@ struct WindowActivation::Watch {
     wl_pointer* pointer = nullptr;
     wl_keyboard* keyboard = nullptr;
     xdg_activation_v1* activation = nullptr;
+    wl_proxy* gtkShell = nullptr;
+    std::map<QWindow*, wl_proxy*> modals;  // the shown modal boxes' own surface objects
     uint32_t lastPress = 0;
     std::list<Pending> pendings;  // stable addresses, handed to libwayland
 };
@@ -73,6 +110,14 @@ struct WindowActivation::Watch {
 namespace {
 
 using Watch = WindowActivation::Watch;
+
+// A box's surface object of GNOME's shell, released where the compositor knows how.
+void release(wl_proxy* surface) {
+    if (wl_proxy_get_version(surface) >= 4)
+        wl_proxy_marshal_flags(surface, kRelease, nullptr, 4, WL_MARSHAL_FLAG_DESTROY);
+    else
+        wl_proxy_destroy(surface);
+}
 
 Watch* self(void* data) {
     return static_cast<Watch*>(data);
@@ -139,6 +184,8 @@ WindowActivation::Watch::~Watch() {
     if (keyboard) wl_keyboard_destroy(keyboard);
     if (seat) wl_seat_destroy(seat);
     if (activation) xdg_activation_v1_destroy(activation);
+    for (const auto& [box, surface] : modals) release(surface);
+    if (gtkShell) wl_proxy_destroy(gtkShell);
     wl_registry_destroy(registry);
     wl_display_flush(display);
 }
@@ -147,6 +194,9 @@ void WindowActivation::Watch::global(uint32_t name, const char* interface, uint3
     if (std::strcmp(interface, xdg_activation_v1_interface.name) == 0 && !activation) {
         activation = static_cast<xdg_activation_v1*>(
             wl_registry_bind(registry, name, &xdg_activation_v1_interface, 1));
+    } else if (std::strcmp(interface, kGtkShell.name) == 0 && !gtkShell) {
+        gtkShell = static_cast<wl_proxy*>(
+            wl_registry_bind(registry, name, &kGtkShell, std::min<uint32_t>(version, 4)));
     } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !seat) {
         // The first seat, as Qt's.
         seat = static_cast<wl_seat*>(
@@ -187,6 +237,23 @@ bool WindowActivation::Watch::activate(QWindow* target) {
     return true;
 }
 
+void WindowActivation::Watch::modal(QWindow* box, bool shown) {
+    const auto known = modals.find(box);
+    if (shown && known == modals.end()) {
+        wl_surface* surface = surfaceOf(box);
+        if (!surface) return;
+        // Before the box's first frame, which is when GNOME places it.
+        auto* own = wl_proxy_marshal_flags(gtkShell, kGetGtkSurface, &kGtkSurface,
+                                           wl_proxy_get_version(gtkShell), 0, nullptr, surface);
+        wl_proxy_marshal_flags(own, kSetModal, nullptr, wl_proxy_get_version(own), 0);
+        modals.emplace(box, own);
+    } else if (!shown && known != modals.end()) {
+        release(known->second);
+        modals.erase(known);
+    }
+    wl_display_flush(display);
+}
+
 void WindowActivation::Watch::tokenDone(Pending* pending, const char* token) {
     if (wl_surface* surface = surfaceOf(pending->target))
         xdg_activation_v1_activate(activation, token, surface);
@@ -205,6 +272,36 @@ WindowActivation::WindowActivation() {
 
 WindowActivation::~WindowActivation() {
     if (current == m_watch.get()) current = nullptr;
+}
+
+namespace {
+
+// Tells GNOME of a modal box as it is first exposed: its role is made by then, and its first
+// frame, when GNOME places it, is drawn only after.
+class ModalBox : public QObject {
+public:
+    explicit ModalBox(QWindow* box) : QObject(box), m_box(box) { box->installEventFilter(this); }
+    ~ModalBox() override {
+        if (current) current->modal(m_box, false);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Expose && current) current->modal(m_box, m_box->isVisible());
+        if (event->type() == QEvent::Hide && current) current->modal(m_box, false);
+        return false;
+    }
+
+private:
+    QWindow* m_box;
+};
+
+}  // namespace
+
+void markModal(QWidget* box) {
+    if (!current || !current->gtkShell) return;
+    box->winId();  // its window, to be heard as it is shown
+    new ModalBox(box->windowHandle());
 }
 
 void activateWindow(QWidget* window) {

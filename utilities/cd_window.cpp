@@ -32,6 +32,9 @@ CdWindow::CdWindow(ui::Services& services)
     Label3.setFont({21.75, true, kCondensedFace});
     setTabOrder({&Label1, &Command1, &Label2, &Command2, &Label3});
     Label2.setAccessibleValueName("Состояние");
+    // Heard without the picture, a bare «Закрыть» sounds like closing the window.
+    Command1.setAccessibleName("Открыть лоток дисковода F");
+    Command2.setAccessibleName("Закрыть лоток дисковода F");
     Label3.setAccessibleValueName("Сайт");
 
     Command1.onClick([this] { Command1_Click(); });

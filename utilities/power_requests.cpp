@@ -56,7 +56,7 @@ void PowerRequests::callOnOperatingSystems(const std::string& method) {
             if (call.empty()) {
                 showFailure(failure);
             } else {
-                ui::dispatch(m_services, m_answerRunning, [&] { showFailure(failure); });
+                m_window.handle(m_answerRunning, [&] { showFailure(failure); });
             }
         });
         if (pending) m_pending.emplace(id, std::move(pending));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/form.h"
 #include "ui/services.h"
 
 namespace utilities {
@@ -20,7 +21,8 @@ inline const std::string kStillWaiting =
 
 class PowerRequests {
 public:
-    explicit PowerRequests(ui::Services& services) : m_services(services) {}
+    // The window whose menu asks: the system's late answer is an event of that window.
+    explicit PowerRequests(ui::Form& window) : m_window(window), m_services(window.services()) {}
 
     // The menu items "Выключить компьютер" and "Перезагрузить компьютер". The program goes
     // on running while the system decides; a failure of the service, at once or when the
@@ -38,6 +40,7 @@ private:
     void callOnOperatingSystems(const std::string& method);
     void showFailure(const std::string& description);
 
+    ui::Form& m_window;
     ui::Services& m_services;
     std::map<int, std::unique_ptr<ui::PendingCall>> m_pending;
     int m_lastCall = 0;

@@ -35,7 +35,7 @@ GRAPH_ROLES = {
     "Удалить результат": {pyatspi.ROLE_PUSH_BUTTON},
     "Сумма координат X": {pyatspi.ROLE_LABEL},
     "Настройка цвета": {pyatspi.ROLE_MENU_ITEM},
-    **{f"{colour} точка на графике": {pyatspi.ROLE_RADIO_BUTTON} for colour in POINTS},
+    **{f"{colour} точка на графике": {pyatspi.ROLE_IMAGE} for colour in POINTS},
 }
 
 

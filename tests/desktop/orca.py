@@ -3,6 +3,7 @@
 # Usage: orca.py PROGRAM (in a session of its own, see session.sh)
 import os
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -14,7 +15,8 @@ from desktop import (Checks, Failure, application, control, focus_window, keys, 
 MAIN_TITLE = "Генератор случайных чисел. Pell"
 # Built with the sanitizers, the program answers Orca's questions about each key slowly.
 SLOW = 3 if os.environ.get("ASAN_OPTIONS") else 1
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
+# An utterance, and its voice settings (a list of them for flat review).
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\[?\{")
 
 
 class Speech:
@@ -87,15 +89,48 @@ def open_menu(speech):
     raise Failure(f"Alt не открыл меню; сказано: {speech.since()}")
 
 
+class CannotRun(Exception):
+    pass
+
+
+# A process namespace of its own, as root or as a user of the system's user namespaces.
+NAMESPACES = (["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"],
+              ["unshare", "--user", "--map-root-user", "--pid", "--fork", "--mount-proc",
+               "--kill-child"])
+
+
+def orca_command(log):
+    """Orca with its debug log, where it disturbs no one. Orca looks for other Orcas of the
+    same user among the processes it sees, and does not start beside one (asked to replace
+    them, it kills them): it runs in a process namespace of its own, where it sees none. Where
+    the system gives none, it runs only if this user has no Orca running."""
+    # Orca writes its log through a buffer, flushed at its end, unless the log is a terminal:
+    # it runs in one (script), and the terminal's output is the log.
+    orca = ["script", "--quiet", "--flush", "--command", "orca --debug-file=/dev/stdout", log]
+    for namespace in NAMESPACES:
+        if subprocess.run(namespace + ["true"], capture_output=True, timeout=10).returncode == 0:
+            # The namespace's first process reaps every orphan in it (speech-dispatcher's
+            # spawner among them), which script does not expect: a shell stands first.
+            return namespace + ["sh", "-c", shlex.join(orca) + "; exit $?"]
+    running = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                             capture_output=True, text=True, timeout=10).stdout.split()
+    if running:
+        raise CannotRun(f"у пользователя уже работает Orca (PID {', '.join(running)}), а "
+                        "отдельного пространства процессов система не даёт; чужой экранный "
+                        "диктор проверка не останавливает")
+    return orca
+
+
 def main(path):
     checks = Checks()
     with tempfile.TemporaryDirectory() as folder:
         log = os.environ.get("ORCA_LOG") or os.path.join(folder, "orca.log")
-        # Orca writes its log through a buffer, flushed at its end, unless the log is a
-        # terminal: it runs in one (script), and the terminal's output is the log.
-        orca = subprocess.Popen(["script", "--quiet", "--flush", "--command",
-                                 "orca --replace --debug-file=/dev/stdout", log],
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        try:
+            command = orca_command(log)
+        except CannotRun as reason:
+            print(f"Пропускаю проверку с Orca: {reason}", flush=True)
+            return 1 if os.environ.get("CI") == "true" else 77
+        orca = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         speech = Speech(log)
         try:

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <stdexcept>
 
+#include "ui/form.h"
 #include "ui/runtime_error.h"
 
 namespace testing {
@@ -41,6 +42,11 @@ float ScriptedRandom::draw() {
     return m_fallback ? *m_fallback : m_seeded.draw();
 }
 
+std::string ScriptedDialogs::owner() {
+    const ui::Form* form = ui::boxOwner();
+    return form ? form->name() : std::string();
+}
+
 void ScriptedDialogs::typeInput(std::string text, long long holdMs) {
     m_replies.push_back({"input", ui::Answer::Ok, holdMs, std::move(text), std::nullopt});
 }
@@ -72,7 +78,7 @@ std::optional<BoxResponse> ScriptedDialogs::respond() {
 
 ui::Answer ScriptedDialogs::message(const std::string& text, const std::string& title,
                                     ui::Buttons buttons, ui::Icon icon) {
-    shown.push_back({"message", text, title, buttons, icon, m_time.now()});
+    shown.push_back({"message", text, title, buttons, icon, m_time.now(), owner()});
     if (const auto response = respond())
         return buttons == ui::Buttons::Ok ? ui::Answer::Ok : response->answer;
     if (buttons == ui::Buttons::Ok) {
@@ -87,14 +93,15 @@ ui::Answer ScriptedDialogs::message(const std::string& text, const std::string& 
 }
 
 std::string ScriptedDialogs::input(const std::string& prompt, const std::string& title) {
-    shown.push_back({"input", prompt, title, ui::Buttons::Ok, ui::Icon::None, m_time.now()});
+    shown.push_back(
+        {"input", prompt, title, ui::Buttons::Ok, ui::Icon::None, m_time.now(), owner()});
     if (const auto response = respond()) return response->text;
     const auto reply = take("input");
     return reply ? reply->text : std::string();
 }
 
 void ScriptedDialogs::chooseColor(ui::Color& held) {
-    shown.push_back({"color", "", "", ui::Buttons::Ok, ui::Icon::None, m_time.now()});
+    shown.push_back({"color", "", "", ui::Buttons::Ok, ui::Icon::None, m_time.now(), owner()});
     if (const auto response = respond()) {
         if (response->color) held = *response->color;
         return;

@@ -69,6 +69,7 @@ struct ShownBox {
     ui::Buttons buttons = ui::Buttons::Ok;
     ui::Icon icon = ui::Icon::None;
     long long at = 0;
+    std::string owner;  // the window the box belongs to, "" for none
 };
 
 // A test's own answer to a box, decided when the box comes.
@@ -113,6 +114,7 @@ private:
         std::string text;
         std::optional<ui::Color> color;
     };
+    static std::string owner();
     // The next reply if it answers this kind of box; otherwise the box was unexpected.
     std::optional<Reply> take(const std::string& kind);
     // The responder's answer to the box just shown, held open as it says; nullopt without one.
