@@ -194,6 +194,8 @@ GraphWindow::GraphWindow(ui::Services& services)
     std::vector<const ui::Control*> order = {&Command2, &Command1};
     for (const Point& point : m_points) order.push_back(point.option.get());
     setTabOrder(order);
+    // The window opens with the keyboard where its work begins.
+    Command1.setFocus();
 
     for (int step = 1; step <= kPoints; ++step) {
         m_timers[step - 1] = std::make_unique<ui::Timer>(

@@ -85,8 +85,12 @@ export PYTHONIOENCODING=utf-8 PYTHONDONTWRITEBYTECODE=1  # no caches in the sour
 if [[ -n "${ASAN_OPTIONS:-}" ]]; then
     export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 fi
-if ! "$@"; then
+# 77: the command could not run here, and has said why.
+status=0
+"$@" || status=$?
+if ((status != 0 && status != 77)); then
     echo "Журнал шины:" >&2
     cat "$tmp/bus.log" >&2
     exit 1
 fi
+exit "$status"

@@ -22,6 +22,8 @@ SLOW = 3 if os.environ.get("ASAN_OPTIONS") else 1
 GRAPH_TITLE = "Генератор случайных графиков. Pell"
 ABOUT_MENU = "О программе"
 ABOUT_TITLE = "Информация о данной программе"
+INSTRUCTIONS_MENU = "Как пользоваться программой?"
+INSTRUCTIONS_TITLE = "Программа"
 GREETINGS = ["Информация", "Программа"]  # the boxes' titles
 DEFAULT_TIMEOUT = 25000
 OUTPUT = (1000, 800)
@@ -327,6 +329,27 @@ def on_gnome(checks, program):
         checks.check(came, "«О программе» выбрано снова, а окно осталось позади")
         print(f"GNOME (Mutter): главное окно в {frame}, «О программе» снова — "
               f"{'впереди' if came else 'позади'}", flush=True)
+
+        # A quick click (a touchpad's tap) on the main window's menu while About is active:
+        # the box is the main window's, active and centred over it, not over About.
+        item = control(main_window, INSTRUCTIONS_MENU).queryComponent().getExtents(
+            pyatspi.WINDOW_COORDS)
+        click(output, frame[0] + BAR[0] + item.x + item.width // 2,
+              frame[1] + BAR[1] + item.y + item.height // 2)
+        box = window(app, INSTRUCTIONS_TITLE)
+        wait_for(lambda: active(box), 10 * SLOW, f"«{INSTRUCTIONS_TITLE}» активно")
+        at = window_frame(output, box)
+        width = box.queryComponent().getExtents(pyatspi.WINDOW_COORDS).width + 2 * BAR[0]
+        main_width = (main_window.queryComponent().getExtents(pyatspi.WINDOW_COORDS).width +
+                      2 * BAR[0])
+        off_centre = (at[0] + width // 2) - (frame[0] + main_width // 2)
+        checks.check(abs(off_centre) <= 2 and at[1] > frame[1],
+                     f"окошко «{INSTRUCTIONS_TITLE}» в {at}, главное окно в {frame}: не над ним "
+                     f"посередине (смещение {off_centre})")
+        print(f"GNOME (Mutter): окошко по быстрому щелчку в {at}, над главным окном "
+              f"(смещение от середины {off_centre})", flush=True)
+        focus_output(output)
+        keys("Return")
 
 
 def main(program):
