@@ -26,11 +26,19 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        // The keyboard is here: a heavier ring, plain on every colour.
-        const qreal pen = hasFocus() ? 2 : 1;
-        painter.setPen(QPen(Qt::black, pen));
+        const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(QPen(Qt::black, 1));
         painter.setBrush(m_color);
-        painter.drawEllipse(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2));
+        if (!hasFocus()) {
+            painter.drawEllipse(area);
+            return;
+        }
+        // The keyboard is here: a heavier dark ring with a light one inside it, plain on
+        // every colour, the black point's and the white one's included.
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawEllipse(area.adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawEllipse(area.adjusted(2, 2, -2, -2));
     }
 
     // Qt moves between radio buttons by where they stand; points stand anywhere, so the
