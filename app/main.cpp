@@ -9,14 +9,24 @@
 
 #include "utilities/windows_management.h"
 #include "utilities/windows_media_control.h"
-using MediaControl = utilities::WindowsMediaControl;
-using Management = utilities::WindowsManagement;
 #else
 #include "utilities/linux_management.h"
 #include "utilities/linux_media_control.h"
-using MediaControl = utilities::LinuxMediaControl;
-using Management = utilities::LinuxManagement;
 #endif
+
+namespace {
+
+ui::PlatformLayers platformLayers([[maybe_unused]] ui::TimerEngine& timers) {
+#ifdef _WIN32
+    return {std::make_unique<utilities::WindowsMediaControl>(),
+            std::make_unique<utilities::WindowsManagement>()};
+#else
+    return {std::make_unique<utilities::LinuxMediaControl>(),
+            std::make_unique<utilities::LinuxManagement>(timers)};
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
@@ -24,9 +34,7 @@ int main(int argc, char** argv) {
     // ask for it to be closed before they touch its files.
     CreateMutexW(nullptr, FALSE, L"randgen-running");
 #endif
-    MediaControl media;
-    Management management;
-    ui::Application application(argc, argv, media, management);
+    ui::Application application(argc, argv, platformLayers);
     ui::FormInstance<app::MainWindow> mainWindow(
         [&] { return std::make_unique<app::MainWindow>(application.services()); });
     mainWindow.show();

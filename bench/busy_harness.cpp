@@ -139,9 +139,10 @@ int main(int argc, char** argv) {
     const auto launched = bench::SteadyClock::now();
     bench::LatenessTally tally(bench::countFromArguments(argc, argv, launched));
 
-    utilities::LinuxMediaControl media;
-    utilities::LinuxManagement management;
-    ui::Application application(argc, argv, media, management);
+    ui::Application application(argc, argv, [](ui::TimerEngine& timers) {
+        return ui::PlatformLayers{std::make_unique<utilities::LinuxMediaControl>(),
+                                  std::make_unique<utilities::LinuxManagement>(timers)};
+    });
     bench::quitOnTerminate();
 
     ui::Services& production = application.services();

@@ -7,9 +7,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # libxkbcommon-dev: Qt's CMake files look for it, and say so loudly when it is missing.
 # qt6-wayland-dev, qt6-base-private-dev: the windows' title bar on Wayland is a Qt plugin;
 # libwayland-dev, wayland-protocols: windows are brought forward there by the compositor.
+# libsystemd-dev: the power requests go to logind through sd-bus.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
           libgl-dev libxkbcommon-dev qt6-wayland-dev qt6-base-private-dev libwayland-dev
-          wayland-protocols fonts-liberation2 fonts-liberation fonts-dejavu-core
+          wayland-protocols libsystemd-dev fonts-liberation2 fonts-liberation fonts-dejavu-core
           fonts-dancingscript librsvg2-bin "$@")
 
 "$root/scripts/install.sh" "${packages[@]}"

@@ -109,9 +109,10 @@ private:
 };
 
 int main(int argc, char** argv) {
-    testing::RecordedMedia media;
-    testing::RecordedManagement management;
-    ui::Application application(argc, argv, media, management);
+    ui::Application application(argc, argv, [](ui::TimerEngine&) {
+        return ui::PlatformLayers{std::make_unique<testing::RecordedMedia>(),
+                                  std::make_unique<testing::RecordedManagement>()};
+    });
     ApplicationTest test(application);
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,6 +1,7 @@
 // The Linux management layer against a fake logind on a private bus of the test's own:
 // the system bus address points there before anything touches D-Bus, never at the real one.
 #include <sys/prctl.h>
+#include <sys/types.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -22,12 +23,14 @@
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "tests/support/main_window_bench.h"
+#include "tests/support/virtual_time.h"
 #include "ui/runtime_error.h"
 #include "utilities/linux_management.h"
 #include "utilities/power_requests.h"
@@ -70,6 +73,10 @@ public:
         }
         return m_daemon->readLine().trimmed().startsWith("unix:path=" + m_socket.toUtf8());
     }
+
+    // The daemon stopped as a hung one is: its socket still takes connections.
+    bool pause() { return m_daemon && ::kill(pid_t(m_daemon->processId()), SIGSTOP) == 0; }
+    bool resume() { return m_daemon && ::kill(pid_t(m_daemon->processId()), SIGCONT) == 0; }
 
     void stop() {
         if (!m_daemon) return;
@@ -213,8 +220,9 @@ private:
 QString failureOf(const std::string& moniker, const std::string& query, const std::string& method) {
     std::optional<std::string> outcome;
     std::unique_ptr<ui::PendingCall> pending;
+    testing::VirtualTime time;  // the bounds never pass here
     try {
-        utilities::LinuxManagement management;
+        utilities::LinuxManagement management(time);
         auto objects = management.bind(moniker)->execQuery(query);
         if (objects.size() != 1) {
             QTest::qFail("the query answers other than one object", __FILE__, __LINE__);
@@ -226,7 +234,7 @@ QString failureOf(const std::string& moniker, const std::string& query, const st
         if (error.code() != 440) return QStringLiteral("code %1").arg(error.code());
         return QString::fromStdString(error.description());
     }
-    if (!pending) return QStringLiteral("no call is pending: logind was not asked");
+    if (!pending && !outcome) return QStringLiteral("no call is pending: logind was not asked");
     if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 20000))
         return QStringLiteral("no outcome within 20 s of the request");
     return outcome->empty() ? QString() : QString::fromStdString(*outcome);
@@ -252,7 +260,8 @@ private slots:
     void logindErrorsBecomeRuntimeErrors_data();
     void logindErrorsBecomeRuntimeErrors();
     void unreachableBusIsRuntimeErrorAndRestartedBusIsSeen();
-    void hungBusLeavesTheWindowRunning();
+    void silentBusEndsWithinItsBound_data();
+    void silentBusEndsWithinItsBound();
     void windowKeepsRunningWhileLogindDecides();
     void programEndsWhileLogindDecides();
 
@@ -432,8 +441,7 @@ void PowerLayerTest::unreachableBusIsRuntimeErrorAndRestartedBusIsSeen() {
     m_logind->detach();
     m_bus.stop();
     const QString failure = failureOf(kMoniker, kQuery, "ShutDown");
-    QVERIFY2(failure.startsWith("Не удалось выключить компьютер: служба logind недоступна "
-                                "(org.freedesktop.DBus.Error."),
+    QVERIFY2(failure.startsWith("Не удалось выключить компьютер: служба logind недоступна ("),
              qPrintable(failure));
 
     // The next request connects afresh and reaches the bus that came back.
@@ -443,51 +451,83 @@ void PowerLayerTest::unreachableBusIsRuntimeErrorAndRestartedBusIsSeen() {
     QCOMPARE(m_logind->manager().takeArrivals().size(), 1);
 }
 
-// A system bus that takes the connection and never says a word: the click returns at once
-// and the window's event loop goes on; when the bus goes away, the failure is shown.
-void PowerLayerTest::hungBusLeavesTheWindowRunning() {
-    m_logind->detach();
-    m_bus.stop();
-    QFile::remove(m_bus.socket());
-    QLocalServer hung;
-    QVERIFY2(hung.listen(m_bus.socket()), qPrintable(hung.errorString()));
-    std::vector<QLocalSocket*> peers;
-    connect(&hung, &QLocalServer::newConnection, &hung,
-            [&] { peers.push_back(hung.nextPendingConnection()); });
+// A system bus that takes the connection and never says a word, or whose daemon is stopped:
+// the click returns at once, the window's timers go on, and when the bus has not taken the
+// request within its bound, the failure says how long the program waited. A logind that
+// takes the request and never answers has a bound of its own.
+void PowerLayerTest::silentBusEndsWithinItsBound_data() {
+    QTest::addColumn<QString>("silence");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<qint64>("bound");
+    QTest::addColumn<QString>("failure");
+    const qint64 reach = std::chrono::milliseconds(utilities::LinuxManagement::kReachBound).count();
+    const qint64 answer =
+        std::chrono::milliseconds(utilities::LinuxManagement::kAnswerBound).count();
+    QTest::newRow("socket that never speaks")
+        << "socket"
+        << "OFF" << reach
+        << "Система не ответила за 10 секунд: просьба выключить компьютер не отправлена";
+    QTest::newRow("stopped bus daemon")
+        << "daemon"
+        << "OFF_on" << reach
+        << "Система не ответила за 10 секунд: просьба перезагрузить компьютер не отправлена";
+    QTest::newRow("logind that never answers")
+        << "logind"
+        << "OFF" << answer << "Система не ответила на просьбу выключить компьютер за 5 минут";
+}
 
-    utilities::LinuxManagement layer;
+void PowerLayerTest::silentBusEndsWithinItsBound() {
+    QFETCH(QString, silence);
+    QFETCH(QString, method);
+    QFETCH(qint64, bound);
+    QFETCH(QString, failure);
+
+    QLocalServer silent;
+    std::vector<QLocalSocket*> peers;
+    if (silence == "socket") {
+        m_logind->detach();
+        m_bus.stop();
+        QFile::remove(m_bus.socket());
+        QVERIFY2(silent.listen(m_bus.socket()), qPrintable(silent.errorString()));
+        connect(&silent, &QLocalServer::newConnection, &silent,
+                [&] { peers.push_back(silent.nextPendingConnection()); });
+    } else if (silence == "daemon") {
+        QVERIFY(m_bus.pause());
+    } else {
+        m_logind->manager().answerWith({}, 24 * 3600 * 1000);  // not within the test
+    }
+
     testing::MainWindowBench bench;
+    utilities::LinuxManagement layer(bench.services.time);
     bench.services.management.forwardTo = &layer;
     bench.boxes().answer(ui::Answer::Yes);
-    QElapsedTimer clock;
-    clock.start();
-    bench.click("OFF");
-    QVERIFY2(clock.elapsed() < 1000,
-             qPrintable(QStringLiteral("the click took %1 ms").arg(clock.elapsed())));
-    int ticks = 0;
-    QTimer beat;
-    connect(&beat, &QTimer::timeout, &beat, [&] { ++ticks; });
-    beat.start(50);
-    QTest::qWait(1500);
-    QVERIFY2(ticks >= 10,
-             qPrintable(QStringLiteral("a 50 ms timer ticked %1 times in %2 ms while the bus kept "
-                                       "silent")
-                            .arg(ticks)
-                            .arg(clock.elapsed())));
-    QVERIFY2(!peers.empty(), "the program never connected to the bus");
+    bench.click(method.toStdString());
     QCOMPARE(bench.boxes().shown.size(), std::size_t(2));  // the question and the notice
-
-    for (QLocalSocket* peer : peers) peer->abort();
-    hung.close();
-    QVERIFY2(QTest::qWaitFor([&] { return bench.boxes().shown.size() == 3; }, 10000),
-             "no box within 10 s of the bus going away");
-    const QString failure = QString::fromStdString(bench.boxes().shown.back().text);
-    // Gone in the middle of its greeting: libdbus may call it either.
-    QVERIFY2(failure.startsWith("Не удалось выключить компьютер: служба logind недоступна (") ||
-                 failure.startsWith("Система не ответила на просьбу выключить компьютер ("),
-             qPrintable(failure));
+    // The program reaches the bus, or logind, and the bus keeps silent. (A stopped daemon's
+    // socket takes the connection in the kernel, unseen.)
+    qsizetype arrived = 0;
+    if (silence == "socket")
+        QTRY_VERIFY_WITH_TIMEOUT(!peers.empty(), 10000);
+    else if (silence == "logind")
+        QTRY_VERIFY_WITH_TIMEOUT((arrived += m_logind->manager().takeArrivals().size()) > 0, 10000);
+    const QString clockBefore = QString::fromStdString(bench.text("Label6"));
+    bench.advance(bound - 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(bench.boxes().shown.size(), std::size_t(2));
+    QVERIFY(QString::fromStdString(bench.text("Label6")) != clockBefore);  // the clock went on
+    bench.advance(1);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.boxes().shown.size(), std::size_t(3), 10000);
+    const testing::ShownBox& box = bench.boxes().shown.back();
+    QCOMPARE(QString::fromStdString(box.text), failure);
+    QCOMPARE(box.icon, ui::Icon::Error);
     QCOMPARE(bench.services.programEnd.calls, 0);
-    QVERIFY(startBusWithLogind());
+
+    if (silence == "socket") {
+        silent.close();
+        QVERIFY(startBusWithLogind());
+    } else if (silence == "daemon") {
+        QVERIFY(m_bus.resume());
+    }
 }
 
 // The real main window, asking the real layer: while logind takes its time (polkit asking
@@ -496,8 +536,8 @@ void PowerLayerTest::hungBusLeavesTheWindowRunning() {
 void PowerLayerTest::windowKeepsRunningWhileLogindDecides() {
     constexpr int kDelayMs = 1500;
     const QString denied = QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
-    utilities::LinuxManagement layer;
     testing::MainWindowBench bench;
+    utilities::LinuxManagement layer(bench.services.time);
     bench.services.management.forwardTo = &layer;
     // The flicker draws vary, the settle poll's never settle: the run goes on all along.
     bench.services.random.useSeed(7, bench.services.clock);
@@ -542,9 +582,9 @@ void PowerLayerTest::windowKeepsRunningWhileLogindDecides() {
 // nothing left behind on the bus.
 void PowerLayerTest::programEndsWhileLogindDecides() {
     m_logind->manager().answerWith({}, 300);
-    utilities::LinuxManagement layer;
     {
         testing::MainWindowBench bench;
+        utilities::LinuxManagement layer(bench.services.time);
         bench.services.management.forwardTo = &layer;
         bench.boxes().answer(ui::Answer::Yes);
         bench.click("OFF_on");

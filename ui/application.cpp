@@ -122,9 +122,10 @@ void useOwnTitleBar() {}
 }  // namespace
 
 struct Application::Parts {
-    Parts(int& argc, char** argv, MediaControl& media, Management& management)
+    Parts(int& argc, char** argv, const MakeLayers& makeLayers)
         : app(argc, argv),
-          services{timers, clock, random, dialogs, programEnd, media, management} {}
+          layers(makeLayers(timers)),
+          services{timers, clock, random, dialogs, programEnd, *layers.media, *layers.management} {}
 
     Environment environment;
     QApplication app;
@@ -135,11 +136,12 @@ struct Application::Parts {
     SystemRandom random;
     QtDialogs dialogs;
     QtProgramEnd programEnd;
+    PlatformLayers layers;
     Services services;
 };
 
-Application::Application(int& argc, char** argv, MediaControl& media, Management& management)
-    : m_parts(std::make_unique<Parts>(argc, argv, media, management)) {
+Application::Application(int& argc, char** argv, const MakeLayers& makeLayers)
+    : m_parts(std::make_unique<Parts>(argc, argv, makeLayers)) {
     // The desktop finds the entry, the icon and the name in its task bar by these.
     QApplication::setApplicationName(QStringLiteral("randgen"));
     QApplication::setOrganizationName(QStringLiteral("randgen"));

@@ -2,19 +2,17 @@
 // object, whose ShutDown and Reboot become logind's PowerOff and Reboot on the system bus.
 #include "linux_management.h"
 
-#include <QDBusConnection>
-#include <QDBusError>
-#include <QDBusMessage>
-#include <QDBusPendingCall>
-#include <QDBusPendingCallWatcher>
-#include <QString>
-#include <QVariant>
+#include <poll.h>
+#include <systemd/sd-bus.h>
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QSocketNotifier>
 #include <algorithm>
-#include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <optional>
 
 #include "ui/runtime_error.h"
 
@@ -25,10 +23,6 @@ namespace {
 constexpr auto kLogindService = "org.freedesktop.login1";
 constexpr auto kLogindPath = "/org/freedesktop/login1";
 constexpr auto kLogindManager = "org.freedesktop.login1.Manager";
-
-// polkit may ask for a password; the user gets minutes to answer, but a logind that never
-// replies does not hold the next request back for ever.
-constexpr int kReplyTimeoutMs = 5 * 60 * 1000;
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -58,169 +52,222 @@ bool isLocalCimv2(const std::string& moniker) {
 // error name after it.
 struct Wording {
     const char* refused;  // "Система не разрешила выключить компьютер"
-    const char* unanswered;   // logind did not answer in time
+    const char* unreached;    // the system bus did not take the request in time
+    const char* unanswered;   // logind did not answer it in time
     const char* unreachable;  // no system bus or no logind on it
     const char* failed;       // anything else
 };
 
 const Wording kPowerOff{"Система не разрешила выключить компьютер",
-                        "Система не ответила на просьбу выключить компьютер",
+                        "Система не ответила за %s: просьба выключить компьютер не отправлена",
+                        "Система не ответила на просьбу выключить компьютер за %s",
                         "Не удалось выключить компьютер: служба logind недоступна",
                         "Не удалось выключить компьютер"};
 const Wording kReboot{"Система не разрешила перезагрузить компьютер",
-                      "Система не ответила на просьбу перезагрузить компьютер",
+                      "Система не ответила за %s: просьба перезагрузить компьютер не отправлена",
+                      "Система не ответила на просьбу перезагрузить компьютер за %s",
                       "Не удалось перезагрузить компьютер: служба logind недоступна",
                       "Не удалось перезагрузить компьютер"};
 
-std::string describe(const Wording& wording, const QDBusError& error) {
-    const char* sentence = wording.failed;
-    switch (error.type()) {
-        case QDBusError::AccessDenied:
-            sentence = wording.refused;
-            break;
-        case QDBusError::NoReply:
-        case QDBusError::Timeout:
-        case QDBusError::TimedOut:
-            sentence = wording.unanswered;
-            break;
-        case QDBusError::ServiceUnknown:
-        case QDBusError::NoServer:
-        case QDBusError::Disconnected:
-        case QDBusError::NoNetwork:
-            sentence = wording.unreachable;
-            break;
-        default:
-            // polkit's own refusals, and an authorisation that could not be asked for.
-            if (error.name() ==
-                    QLatin1String("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired") ||
-                error.name().startsWith(QLatin1String("org.freedesktop.PolicyKit1.Error.")))
-                sentence = wording.refused;
-            break;
-    }
-    const QString name = error.name().isEmpty() ? QStringLiteral("?") : error.name();
-    return std::string(sentence) + " (" + name.toStdString() + ")";
+bool named(const char* name, const char* wanted) {
+    return name && std::string(name) == wanted;
 }
 
-// A request logind has not answered yet. The program goes on running meanwhile: polkit
-// may be asking the user for a password.
-//
-// Each request has a connection of its own, so that a system bus started or restarted after
-// an earlier request is reached rather than a dead shared connection. Opening it waits for
-// the bus's greeting, for as long as the bus's own timeout on a bus that hangs: it is opened
-// off the window's thread, and the request is sent from the window's thread once it is open.
+// The sentence for an error logind, polkit or the bus answered with, or for a connection
+// that failed (an errno, named the way D-Bus names it).
+std::string describe(const Wording& wording, const sd_bus_error& error) {
+    const char* sentence = wording.failed;
+    const std::string name = error.name ? error.name : "?";
+    if (named(error.name, SD_BUS_ERROR_ACCESS_DENIED) ||
+        named(error.name, SD_BUS_ERROR_INTERACTIVE_AUTHORIZATION_REQUIRED) ||
+        startsWith(name, "org.freedesktop.PolicyKit1.Error."))
+        sentence = wording.refused;
+    else if (named(error.name, SD_BUS_ERROR_SERVICE_UNKNOWN) ||
+             named(error.name, SD_BUS_ERROR_NO_SERVER) ||
+             named(error.name, SD_BUS_ERROR_DISCONNECTED) ||
+             named(error.name, SD_BUS_ERROR_NO_NETWORK) ||
+             named(error.name, SD_BUS_ERROR_FILE_NOT_FOUND) || startsWith(name, "System.Error."))
+        sentence = wording.unreachable;
+    return std::string(sentence) + " (" + name + ")";
+}
+
+std::string connectionFailure(const Wording& wording, int error) {
+    sd_bus_error named = SD_BUS_ERROR_NULL;
+    sd_bus_error_set_errno(&named, error);
+    std::string sentence = describe(wording, named);
+    sd_bus_error_free(&named);
+    return sentence;
+}
+
+std::string unanswered(const char* sentence, const std::string& bound) {
+    std::string text = sentence;
+    return text.replace(text.find("%s"), 2, bound);
+}
+
+template <class Rep, class Period>
+int milliseconds(std::chrono::duration<Rep, Period> bound) {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(bound).count());
+}
+
+// One request to logind, on a system bus connection of its own, opened afresh each time so
+// that a bus started or restarted since the last request is reached. Everything is done from
+// the event loop without waiting: the connection's socket is watched, its greeting and the
+// answer are read as they come. The bus has a bounded time to take the request, logind
+// another to answer it; then the request ends as failed. Dropping the call closes the
+// connection at once, whatever the bus is doing.
 class LogindCall : public ui::PendingCall {
 public:
-    LogindCall(const char* method, const Wording& wording, ui::CallDone done)
-        : m_name(QStringLiteral("randgen-logind-%1").arg(s_next.fetch_add(1))),
-          m_method(QString::fromLatin1(method)),
+    LogindCall(sd_bus* bus, ui::TimerEngine& timers, const Wording& wording, ui::CallDone done)
+        : m_bus(bus),
           m_wording(wording),
           m_done(std::move(done)),
           m_context(new QObject),
-          m_opening(std::make_shared<Opening>()) {
-        m_opening->context = m_context;
-        std::thread([opening = m_opening, name = m_name, this] {
-            QDBusConnection::connectToBus(QDBusConnection::SystemBus, name);
-            const std::lock_guard lock(opening->mutex);
-            opening->connected = true;
-            // Dropped meanwhile (the program ended): nobody sends the request.
-            if (!opening->context) {
-                QDBusConnection::disconnectFromBus(name);
-                return;
-            }
-            QMetaObject::invokeMethod(
-                opening->context, [this] { opened(); }, Qt::QueuedConnection);
-        }).detach();
+          m_deadline(timers.create("logind", [this] { timedOut(); })) {
+        const int fd = sd_bus_get_fd(m_bus);
+        m_read = new QSocketNotifier(fd, QSocketNotifier::Read);
+        m_write = new QSocketNotifier(fd, QSocketNotifier::Write);
+        for (QSocketNotifier* notifier : {m_read, m_write})
+            QObject::connect(notifier, &QSocketNotifier::activated, m_context, [this] { step(); });
+        const int reach = milliseconds(LinuxManagement::kReachBound);
+        m_deadline->start(reach, reach);
+        // Its first steps once the click that asked has returned.
+        QMetaObject::invokeMethod(
+            m_context, [this] { step(); }, Qt::QueuedConnection);
     }
 
     ~LogindCall() override {
-        bool connected = false;
-        {
-            // Whichever of the two comes second closes the connection.
-            const std::lock_guard lock(m_opening->mutex);
-            m_opening->context = nullptr;
-            connected = m_opening->connected;
-        }
-        // Dropped from inside its own outcome (the usual case): the object that delivered
-        // it is still at work, and goes once the event loop is back.
-        for (QObject* object : {static_cast<QObject*>(m_watcher), m_context}) {
-            if (!object) continue;
+        m_deadline->stop();
+        // Dropped from inside its own outcome (the usual case): the objects that delivered
+        // it may still be at work, and go once the event loop is back.
+        for (QObject* object :
+             {static_cast<QObject*>(m_read), static_cast<QObject*>(m_write), m_context}) {
             object->disconnect();
             if (m_reporting)
                 object->deleteLater();
             else
                 delete object;
         }
-        if (connected) QDBusConnection::disconnectFromBus(m_name);
+        sd_bus_slot_unref(m_slot);
+        // Closed, not flushed: nothing waits on the bus.
+        sd_bus_close(m_bus);
+        sd_bus_unref(m_bus);
     }
 
     LogindCall(const LogindCall&) = delete;
     LogindCall& operator=(const LogindCall&) = delete;
 
-private:
-    // Shared with the thread that opens the connection, which may outlive this call.
-    struct Opening {
-        std::mutex mutex;
-        QObject* context = nullptr;  // receives the open connection on the window's thread
-        bool connected = false;      // connectToBus has returned
-    };
-
-    void opened() {
-        QDBusConnection connection(m_name);
-        if (!connection.isConnected()) {
-            report(describe(m_wording, connection.lastError()));
-            return;
-        }
-        QDBusMessage request = QDBusMessage::createMethodCall(
-            QString::fromLatin1(kLogindService), QString::fromLatin1(kLogindPath),
-            QString::fromLatin1(kLogindManager), m_method);
+    // Queues the request; the bus sends it once it has greeted the connection.
+    int send(const char* method) {
+        sd_bus_message* request = nullptr;
+        int r = sd_bus_message_new_method_call(m_bus, &request, kLogindService, kLogindPath,
+                                               kLogindManager, method);
         // Interactive, both as logind's argument and as the message's flag: polkit decides,
         // and may ask for a password.
-        request << QVariant(true);
-        request.setInteractiveAuthorizationAllowed(true);
-        m_watcher = new QDBusPendingCallWatcher(connection.asyncCall(request, kReplyTimeoutMs));
-        QObject::connect(m_watcher, &QDBusPendingCallWatcher::finished, m_watcher, [this] {
-            report(m_watcher->isError() ? describe(m_wording, m_watcher->error()) : std::string());
-        });
+        if (r >= 0) r = sd_bus_message_append(request, "b", 1);
+        if (r >= 0) r = sd_bus_message_set_allow_interactive_authorization(request, 1);
+        // The bus's own limit is left beyond the program's, which is the one that counts.
+        const auto limit =
+            std::chrono::microseconds(LinuxManagement::kAnswerBound) + std::chrono::minutes(1);
+        if (r >= 0)
+            r = sd_bus_call_async(m_bus, &m_slot, request, &LogindCall::answered, this,
+                                  static_cast<uint64_t>(limit.count()));
+        sd_bus_message_unref(request);
+        return r;
+    }
+
+private:
+    static int answered(sd_bus_message* reply, void* self, sd_bus_error*) {
+        auto* call = static_cast<LogindCall*>(self);
+        const sd_bus_error* error = sd_bus_message_get_error(reply);
+        call->m_outcome = error ? describe(call->m_wording, *error) : std::string();
+        return 1;
+    }
+
+    // Reads and writes what the socket allows, then hands over the outcome if one came.
+    void step() {
+        int r = 0;
+        while (!m_outcome && (r = sd_bus_process(m_bus, nullptr)) > 0) {
+        }
+        if (!m_outcome && r < 0) m_outcome = connectionFailure(m_wording, -r);
+        if (m_outcome) {
+            report(*m_outcome);
+            return;
+        }
+        // Greeted: the request is on its way, and logind's answer has its own bound.
+        if (!m_taken && sd_bus_is_ready(m_bus) > 0) {
+            m_taken = true;
+            const int answer = milliseconds(LinuxManagement::kAnswerBound);
+            m_deadline->start(answer, answer);
+        }
+        m_write->setEnabled((sd_bus_get_events(m_bus) & POLLOUT) != 0);
+    }
+
+    void timedOut() {
+        m_deadline->stop();
+        report(m_taken ? unanswered(m_wording.unanswered, "5 минут")
+                       : unanswered(m_wording.unreached, "10 секунд"));
     }
 
     void report(const std::string& failure) {
+        m_read->setEnabled(false);
+        m_write->setEnabled(false);
         m_reporting = true;
         // The callee may drop this call: what it runs must not live inside it.
         const ui::CallDone done = std::move(m_done);
         done(failure);
     }
 
-    static inline std::atomic<int> s_next = 0;
-    QString m_name;
-    QString m_method;
+    sd_bus* m_bus;
     const Wording& m_wording;
     ui::CallDone m_done;
     QObject* m_context;
-    QDBusPendingCallWatcher* m_watcher = nullptr;
-    std::shared_ptr<Opening> m_opening;
+    QSocketNotifier* m_read = nullptr;
+    QSocketNotifier* m_write = nullptr;
+    std::unique_ptr<ui::TimerBackend> m_deadline;
+    sd_bus_slot* m_slot = nullptr;
+    std::optional<std::string> m_outcome;
+    bool m_taken = false;  // the bus has greeted the connection and taken the request
     bool m_reporting = false;
 };
 
 // Asks logind for the action, interactively, and returns at once; the outcome goes to
-// done when logind answers, or when the system bus cannot be reached.
-std::unique_ptr<ui::PendingCall> callLogind(const char* method, const Wording& wording,
-                                            ui::CallDone done) {
-    return std::make_unique<LogindCall>(method, wording, std::move(done));
+// done when logind answers, when the system bus cannot be reached, or at a bound.
+std::unique_ptr<ui::PendingCall> callLogind(ui::TimerEngine& timers, const char* method,
+                                            const Wording& wording, ui::CallDone done) {
+    // DBUS_SYSTEM_BUS_ADDRESS, or the system's own bus; the socket is connected without
+    // waiting, and the greeting read later.
+    sd_bus* bus = nullptr;
+    int r = sd_bus_open_system(&bus);
+    if (r < 0) {
+        done(connectionFailure(wording, -r));
+        return nullptr;
+    }
+    auto call = std::make_unique<LogindCall>(bus, timers, wording, std::move(done));
+    r = call->send(method);
+    if (r < 0) throw ui::RuntimeError::automation(connectionFailure(wording, -r));
+    return call;
 }
 
 class OperatingSystem : public ui::ManagementObject {
 public:
+    explicit OperatingSystem(ui::TimerEngine& timers) : m_timers(timers) {}
+
     std::unique_ptr<ui::PendingCall> call(const std::string& method, ui::CallDone done) override {
         const std::string name = lowered(method);
-        if (name == "shutdown") return callLogind("PowerOff", kPowerOff, std::move(done));
-        if (name == "reboot") return callLogind("Reboot", kReboot, std::move(done));
+        if (name == "shutdown") return callLogind(m_timers, "PowerOff", kPowerOff, std::move(done));
+        if (name == "reboot") return callLogind(m_timers, "Reboot", kReboot, std::move(done));
         throw ui::RuntimeError::automation("Объект Win32_OperatingSystem не поддерживает метод «" +
                                            method + "»");
     }
+
+private:
+    ui::TimerEngine& m_timers;
 };
 
 class Cimv2Namespace : public ui::ManagementNamespace {
 public:
+    explicit Cimv2Namespace(ui::TimerEngine& timers) : m_timers(timers) {}
+
     std::vector<std::unique_ptr<ui::ManagementObject>> execQuery(
         const std::string& query) override {
         if (lowered(query) != "select * from win32_operatingsystem") {
@@ -228,9 +275,12 @@ public:
                                                "»: доступен только запрос к Win32_OperatingSystem");
         }
         std::vector<std::unique_ptr<ui::ManagementObject>> objects;
-        objects.push_back(std::make_unique<OperatingSystem>());
+        objects.push_back(std::make_unique<OperatingSystem>(m_timers));
         return objects;
     }
+
+private:
+    ui::TimerEngine& m_timers;
 };
 
 }  // namespace
@@ -241,7 +291,7 @@ std::unique_ptr<ui::ManagementNamespace> LinuxManagement::bind(const std::string
             "Служба управления недоступна по моникеру «" + moniker +
             "»: доступно только пространство root\\cimv2 этого компьютера");
     }
-    return std::make_unique<Cimv2Namespace>();
+    return std::make_unique<Cimv2Namespace>(m_timers);
 }
 
 }  // namespace utilities

@@ -1,6 +1,7 @@
 # What the desktop checks share: the program on the accessibility bus, its windows and
 # controls, events received against a deadline, and keys typed through xdotool.
 import contextlib
+import ctypes
 import signal
 import subprocess
 import sys
@@ -143,6 +144,37 @@ def focus_window(pid, title):
     none)."""
     subprocess.run(["xdotool", "windowfocus", "--sync", shown_window(pid, title)], check=True,
                    timeout=10)
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]  # an XEvent's size
+
+
+def close_window(x_window):
+    """Asks an X window to close, as a window manager's close button does: the
+    WM_DELETE_WINDOW message of the window's own protocols (Xvfb has no window manager)."""
+    xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.c_void_p]
+    xlib.XFlush.argtypes = xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(None)
+    if not display:
+        raise Failure("нет связи с X-сервером")
+    try:
+        message = _ClientMessage(type=33, send_event=1, display=display, window=int(x_window),
+                                 message_type=xlib.XInternAtom(display, b"WM_PROTOCOLS", 0),
+                                 format=32)
+        message.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        xlib.XSendEvent(display, int(x_window), 0, 0, ctypes.byref(message))
+        xlib.XFlush(display)
+    finally:
+        xlib.XCloseDisplay(display)
 
 
 def keys(*names):

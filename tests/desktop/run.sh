@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Meets the program as a desktop user does, in a desktop session of its own: one check, named
-# by its script. Usage: run.sh BUILD_DIR CHECK (accessibility, keyboard, themes, wayland, orca)
+# by its script. Usage: run.sh BUILD_DIR CHECK (accessibility, keyboard, themes, wayland, orca,
+# power)
 # Exits 77 when a tool the check needs is missing, saying which; under CI=true that fails.
 set -euo pipefail
 
@@ -17,6 +18,7 @@ case "$check" in
     themes) tools+=(xdotool import /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so) ;;
     wayland) tools+=(xdotool import weston weston-debug mutter) ;;
     orca) tools+=(xdotool orca script pgrep) ;;
+    power) tools+=(xdotool) ;;
     *)
         echo "Нет такой проверки: $check" >&2
         exit 2
