@@ -20,7 +20,7 @@
 #include <list>
 #include <map>
 
-#include "window_activation.h"
+#include "window_activation_wayland.h"
 #include "xdg-activation-v1-client-protocol.h"
 
 // Qt's way to its Wayland connection and surfaces in Qt 6.4.
@@ -72,41 +72,6 @@ wl_surface* surfaceOf(QWindow* window) {
 
 }  // namespace
 
-struct WindowActivation::Watch {
-    explicit Watch(wl_display* display);
-    ~Watch();
-    Watch(const Watch&) = delete;
-    Watch& operator=(const Watch&) = delete;
-
-    // False when the compositor offers no activation or nothing has been pressed yet.
-    bool activate(QWindow* target);
-
-    // A token asked for, and the window it is for.
-    struct Pending {
-        Watch* watch;
-        xdg_activation_token_v1* token;
-        QPointer<QWindow> target;
-    };
-
-    // A modal box shown or hidden.
-    void modal(QWindow* box, bool shown);
-
-    void global(uint32_t name, const char* interface, uint32_t version);
-    void capabilities(uint32_t caps);
-    void tokenDone(Pending* pending, const char* token);
-
-    wl_display* display;
-    wl_registry* registry = nullptr;
-    wl_seat* seat = nullptr;
-    wl_pointer* pointer = nullptr;
-    wl_keyboard* keyboard = nullptr;
-    xdg_activation_v1* activation = nullptr;
-    wl_proxy* gtkShell = nullptr;
-    std::map<QWindow*, wl_proxy*> modals;  // the shown modal boxes' own surface objects
-    uint32_t lastPress = 0;
-    std::list<Pending> pendings;  // stable addresses, handed to libwayland
-};
-
 namespace {
 
 using Watch = WindowActivation::Watch;
@@ -126,7 +91,8 @@ Watch* self(void* data) {
 constexpr wl_registry_listener kRegistry{
     .global = [](void* data, wl_registry*, uint32_t name, const char* interface,
                  uint32_t version) { self(data)->global(name, interface, version); },
-    .global_remove = [](void*, wl_registry*, uint32_t) {},
+    .global_remove = [](void* data, wl_registry*,
+                        uint32_t name) { self(data)->globalRemoved(name); },
 };
 
 constexpr wl_seat_listener kSeat{
@@ -180,9 +146,7 @@ WindowActivation::Watch::Watch(wl_display* display) : display(display) {
 
 WindowActivation::Watch::~Watch() {
     for (Pending& pending : pendings) xdg_activation_token_v1_destroy(pending.token);
-    if (pointer) wl_pointer_destroy(pointer);
-    if (keyboard) wl_keyboard_destroy(keyboard);
-    if (seat) wl_seat_destroy(seat);
+    dropSeat();
     if (activation) xdg_activation_v1_destroy(activation);
     for (const auto& [box, surface] : modals) release(surface);
     if (gtkShell) wl_proxy_destroy(gtkShell);
@@ -194,31 +158,80 @@ void WindowActivation::Watch::global(uint32_t name, const char* interface, uint3
     if (std::strcmp(interface, xdg_activation_v1_interface.name) == 0 && !activation) {
         activation = static_cast<xdg_activation_v1*>(
             wl_registry_bind(registry, name, &xdg_activation_v1_interface, 1));
+        activationName = name;
     } else if (std::strcmp(interface, kGtkShell.name) == 0 && !gtkShell) {
         gtkShell = static_cast<wl_proxy*>(
             wl_registry_bind(registry, name, &kGtkShell, std::min<uint32_t>(version, 4)));
+        gtkShellName = name;
     } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !seat) {
-        // The first seat, as Qt's.
+        // The first seat, as Qt's; a later one once that has gone.
         seat = static_cast<wl_seat*>(
             wl_registry_bind(registry, name, &wl_seat_interface, std::min<uint32_t>(version, 5)));
+        seatName = name;
         wl_seat_add_listener(seat, &kSeat, this);
     }
+}
+
+// A press's serial belongs to its seat: with the seat gone it vouches for nothing, and Qt's
+// own activation is asked instead.
+void WindowActivation::Watch::globalRemoved(uint32_t name) {
+    if (seat && name == seatName) {
+        dropSeat();
+        lastPress = 0;
+    } else if (activation && name == activationName) {
+        xdg_activation_v1_destroy(activation);
+        activation = nullptr;
+    } else if (gtkShell && name == gtkShellName) {
+        // Its surfaces' objects go with it: they are only destroyed, never used again.
+        for (const auto& [box, surface] : modals) wl_proxy_destroy(surface);
+        modals.clear();
+        wl_proxy_destroy(gtkShell);
+        gtkShell = nullptr;
+    }
+    wl_display_flush(display);
+}
+
+void WindowActivation::Watch::dropPointer() {
+    if (!pointer) return;
+    if (wl_pointer_get_version(pointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
+        wl_pointer_release(pointer);
+    else
+        wl_pointer_destroy(pointer);
+    pointer = nullptr;
+}
+
+void WindowActivation::Watch::dropKeyboard() {
+    if (!keyboard) return;
+    if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+        wl_keyboard_release(keyboard);
+    else
+        wl_keyboard_destroy(keyboard);
+    keyboard = nullptr;
+}
+
+void WindowActivation::Watch::dropSeat() {
+    dropPointer();
+    dropKeyboard();
+    if (!seat) return;
+    if (wl_seat_get_version(seat) >= WL_SEAT_RELEASE_SINCE_VERSION)
+        wl_seat_release(seat);
+    else
+        wl_seat_destroy(seat);
+    seat = nullptr;
 }
 
 void WindowActivation::Watch::capabilities(uint32_t caps) {
     if ((caps & WL_SEAT_CAPABILITY_POINTER) && !pointer) {
         pointer = wl_seat_get_pointer(seat);
         wl_pointer_add_listener(pointer, &kPointer, this);
-    } else if (!(caps & WL_SEAT_CAPABILITY_POINTER) && pointer) {
-        wl_pointer_destroy(pointer);
-        pointer = nullptr;
+    } else if (!(caps & WL_SEAT_CAPABILITY_POINTER)) {
+        dropPointer();
     }
     if ((caps & WL_SEAT_CAPABILITY_KEYBOARD) && !keyboard) {
         keyboard = wl_seat_get_keyboard(seat);
         wl_keyboard_add_listener(keyboard, &kKeyboard, this);
-    } else if (!(caps & WL_SEAT_CAPABILITY_KEYBOARD) && keyboard) {
-        wl_keyboard_destroy(keyboard);
-        keyboard = nullptr;
+    } else if (!(caps & WL_SEAT_CAPABILITY_KEYBOARD)) {
+        dropKeyboard();
     }
 }
 
