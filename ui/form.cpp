@@ -46,21 +46,6 @@ int frameMs(const QWidget* window) {
     return static_cast<int>(std::ceil(1000 / hertz));
 }
 
-// A Wayland compositor may maximize even a window of fixed size (Weston does, from Qt's
-// own title bar, and then ends a program whose window keeps its size). There the window
-// takes whatever size it is given, and the fixed surface sits in its middle.
-bool takesAnySize() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-// The surface's place in the window's layout.
-void placeSurface(QVBoxLayout* layout, QWidget* surface) {
-    if (takesAnySize())
-        layout->addWidget(surface, 0, Qt::AlignCenter);
-    else
-        layout->addWidget(surface);
-}
-
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(Form& form)
@@ -300,13 +285,15 @@ Form::Form(Services& services, std::string name, std::string caption, int client
     m_widgets->layout = new QVBoxLayout(m_widgets->window);
     m_widgets->layout->setContentsMargins(0, 0, 0, 0);
     m_widgets->layout->setSpacing(0);
-    m_widgets->layout->setSizeConstraint(takesAnySize() ? QLayout::SetMinimumSize
-                                                        : QLayout::SetFixedSize);
+    // The window's least and largest sizes are one: no desktop offers to maximize it (on
+    // Wayland the compositor learns them from Qt), and a size a compositor forces anyway
+    // (a kiosk, a small screen) is held to it by Qt, the compositor showing it as it is.
+    m_widgets->layout->setSizeConstraint(QLayout::SetFixedSize);
     m_widgets->surface = new FormSurface(*this, m_widgets->window);
     // It paints all of itself: the window beneath never needs painting.
     m_widgets->surface->setAttribute(Qt::WA_OpaquePaintEvent);
     m_widgets->surface->setFixedSize(toPixels(clientWidth), toPixels(clientHeight));
-    placeSurface(m_widgets->layout, m_widgets->surface);
+    m_widgets->layout->addWidget(m_widgets->surface);
 }
 
 void Form::paintBackground(QPainter& painter, const QRect& dirty) const {
@@ -411,7 +398,7 @@ void Form::fitScreen() {
         m_widgets->layout->removeWidget(m_widgets->scroll);
         m_widgets->scroll->takeWidget();
         m_widgets->surface->setParent(window);
-        placeSurface(m_widgets->layout, m_widgets->surface);
+        m_widgets->layout->addWidget(m_widgets->surface);
         m_widgets->surface->show();
         delete std::exchange(m_widgets->scroll, nullptr);
         return;

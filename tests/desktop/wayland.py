@@ -1,9 +1,10 @@
 # The program in a Wayland session with no X server for it: Weston (its X11 back end on the
 # session's virtual X server gives it a seat), Qt choosing Wayland by itself. Its windows
-# open with a title bar that offers closing only, and a compositor that makes the main window
-# fill its screen leaves the program running with its layout as it was.
-# On GNOME's own compositor, Mutter, a main window maximized as it opens keeps its layout,
-# and a window chosen again with the mouse comes forward.
+# open with a title bar that offers closing only and ask for one size, least and largest;
+# Weston's kiosk shows the main window as it is, in the middle, the program running.
+# On GNOME's own compositor, Mutter, a screen hardly larger than the main window leaves it as
+# it is, a window chosen again with the mouse comes forward, and a box opened by a quick
+# click opens over the window whose menu opened it.
 # Usage: wayland.py PROGRAM (in a session of its own, see session.sh)
 import contextlib
 import os
@@ -111,11 +112,12 @@ def check_bar(checks, output, socket, title):
 
 
 @contextlib.contextmanager
-def compositor(command, socket, program, env=None, x_class=None):
+def compositor(command, socket, program, env=None, x_class=None, protocol_log=None):
     """A compositor nested in the session's X server, listening on socket, and the program
     started on it as in a Wayland session without Xwayland: no X server, and Qt chooses by
     itself. Yields the compositor's output window on the X server (of that class, or else
-    of its process) and the program's process."""
+    of its process) and the program's process. With protocol_log, the program's side of the
+    Wayland protocol is written there (WAYLAND_DEBUG)."""
     server = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
     process = None
@@ -128,7 +130,11 @@ def compositor(command, socket, program, env=None, x_class=None):
             timeout=5).stdout.split(), 10, f"окно {command[0]} на X-сервере")[0]
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QT_QPA_PLATFORM")}
         env.update(WAYLAND_DISPLAY=socket, XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME")
-        process = subprocess.Popen([program], env=env)
+        if protocol_log:
+            env["WAYLAND_DEBUG"] = "client"
+        with open(protocol_log or os.devnull, "w", encoding="utf-8") as log:
+            process = subprocess.Popen([program], env=env,
+                                       stderr=log if protocol_log else None)
         yield output, process
     finally:
         for running in (process, server):
@@ -136,13 +142,28 @@ def compositor(command, socket, program, env=None, x_class=None):
                 stop(running)
 
 
-def weston(shell, program):
+def weston(shell, program, protocol_log=None):
     """Weston with the shell named; yields its socket too, for its scene graph."""
     socket = f"randgen-wayland-{os.getpid()}-{shell}"
     return socket, compositor(
         ["weston", "--backend=x11-backend.so", f"--shell={shell}-shell.so", "--debug",
          f"--socket={socket}", f"--width={OUTPUT[0]}", f"--height={OUTPUT[1]}", "--idle-time=0"],
-        socket, program, x_class="^Weston Compositor$")
+        socket, program, x_class="^Weston Compositor$", protocol_log=protocol_log)
+
+
+def size_limits(protocol_log, title):
+    """The least and largest sizes the program asked for the window of this title, as its
+    side of the protocol shows them: ((width, height), (width, height))."""
+    with open(protocol_log, encoding="utf-8", errors="replace") as file:
+        text = file.read()
+    named = re.search(rf"(xdg_toplevel@\d+)\.set_title\(\"{re.escape(title)}\"\)", text)
+    if not named:
+        raise Failure(f"окно «{title}» не найдено в протоколе Wayland")
+    limits = []
+    for kind in ("min", "max"):
+        found = re.findall(rf"{named[1]}\.set_{kind}_size\((\d+), (\d+)\)", text)
+        limits.append(tuple(map(int, found[-1])) if found else None)
+    return tuple(limits)
 
 
 def mutter(program, output):
@@ -157,7 +178,8 @@ def mutter(program, output):
 def on_the_desktop(checks, program):
     """Weston's desktop: the title bars, a click where Qt's own would maximize, and the other
     windows. Gives the size of a button of the main window."""
-    socket, session = weston("desktop", program)
+    protocol = os.path.join(os.environ["XDG_RUNTIME_DIR"], "wayland-protocol.log")
+    socket, session = weston("desktop", program, protocol)
     with session as (output, process), checks.steps(process):
         app = application(process)
         main_window = window(app, MAIN_TITLE)
@@ -165,6 +187,11 @@ def on_the_desktop(checks, program):
         button = size_of(generate)
         before = view(socket, MAIN_TITLE)
         buttons = check_bar(checks, output, socket, MAIN_TITLE)
+        # A window that cannot grow says so: its largest size is its least, and no
+        # compositor offers to maximize it.
+        least, largest = size_limits(protocol, MAIN_TITLE)
+        checks.check(least is not None and largest == least,
+                     f"главное окно просит размер не меньше {least} и не больше {largest}")
 
         # Where Qt's own title bar has maximize, this one has nothing to press.
         left, top, right, _ = before
@@ -177,8 +204,8 @@ def on_the_desktop(checks, program):
                      f"окно было {before}, после щелчка в заголовке {after}")
         if os.environ.get("RANDGEN_SHOT"):
             subprocess.run(["import", "-window", "root", os.environ["RANDGEN_SHOT"]], check=False)
-        print(f"Wayland: главное окно {before}, в заголовке кнопки {buttons} от правого края",
-              flush=True)
+        print(f"Wayland: главное окно {before}, размер от {least} до {largest}, в заголовке "
+              f"кнопки {buttons} от правого края", flush=True)
 
         # Its other windows open over it, with the same title bar.
         do_action(control(main_window, "Генератор случайных графиков"), "Press")
@@ -223,21 +250,24 @@ def on_the_desktop(checks, program):
 
 
 def filling_the_screen(checks, program, button):
-    """Weston's kiosk shell makes every main window fill the screen, as a compositor's
-    maximize or full screen does: the program lives on, its layout as it was."""
+    """Weston's kiosk shell, which gives every window the whole screen that can take it,
+    shows the main window as it is, in the middle: the program lives on, its layout as it
+    was."""
     socket, session = weston("kiosk", program)
     with session as (_, process), checks.steps(process):
         app = application(process)
         generate = control(window(app, MAIN_TITLE), "Генерировать, Числа")
-        full = (0, 0) + OUTPUT
-        shown = poll(lambda: scene(socket).get(MAIN_TITLE) == full, 10 * SLOW)
+        shown = view(socket, MAIN_TITLE)
         # A program that keeps its size against the state it was given ends at once.
         if poll(lambda: process.poll() is not None, 1):
-            raise Failure(f"на весь экран программа завершилась, код {process.returncode}")
-        checks.check(shown, f"окно не на весь экран: {scene(socket).get(MAIN_TITLE)}")
+            raise Failure(f"в киоске программа завершилась, код {process.returncode}")
+        left, top, right, bottom = shown
+        off_centre = (left + right - OUTPUT[0], top + bottom - OUTPUT[1])
+        checks.check(all(abs(d) <= 2 for d in off_centre),
+                     f"в киоске окно {shown} не посередине экрана {OUTPUT}")
         checks.check(button is None or size_of(generate) == button,
-                     f"кнопка «Генерировать» была {button}, на весь экран {size_of(generate)}")
-        print(f"Wayland: на весь экран {scene(socket).get(MAIN_TITLE)}, программа работает, "
+                     f"кнопка «Генерировать» была {button}, в киоске {size_of(generate)}")
+        print(f"Wayland: в киоске окно {shown} посередине, программа работает, "
               f"кнопка «Генерировать» {size_of(generate)}", flush=True)
 
 
@@ -281,22 +311,24 @@ def window_frame(output, accessible):
                     f"«{accessible.name}» на экране")
 
 
-def maximized_on_gnome(checks, program, button):
-    """On a screen hardly larger than the main window, Mutter maximizes it as it opens: the
-    program lives on, its layout as it was."""
+def small_screen_on_gnome(checks, program, button):
+    """On a screen hardly larger than the main window, Mutter leaves a window that cannot
+    grow as it is (it would maximize one that can): the program lives on, its layout as it
+    was."""
     with mutter(program, MUTTER_SMALL_OUTPUT) as (output, process), checks.steps(process):
         app = application(process)
         main_window = window(app, MAIN_TITLE)
         frame = window_frame(output, main_window)
         width = main_window.queryComponent().getExtents(pyatspi.WINDOW_COORDS).width + 2 * BAR[0]
         if poll(lambda: process.poll() is not None, 1):
-            raise Failure(f"развёрнутая Mutter программа завершилась, код {process.returncode}")
-        checks.check(frame == (0, 0) and width == MUTTER_SMALL_OUTPUT[0],
-                     f"Mutter не развернул окно: оно в {frame}, шириной {width}")
+            raise Failure(f"на маленьком экране программа завершилась, код {process.returncode}")
+        checks.check(width < MUTTER_SMALL_OUTPUT[0],
+                     f"Mutter развернул окно, которое не может расти: ширина {width}")
         generate = control(main_window, "Генерировать, Числа")
         checks.check(button is None or size_of(generate) == button,
-                     f"кнопка «Генерировать» была {button}, в развёрнутом окне {size_of(generate)}")
-        print(f"GNOME (Mutter): на экране {MUTTER_SMALL_OUTPUT} окно развёрнуто, ширина {width}, "
+                     f"кнопка «Генерировать» была {button}, на маленьком экране "
+                     f"{size_of(generate)}")
+        print(f"GNOME (Mutter): на экране {MUTTER_SMALL_OUTPUT} окно в {frame}, ширина {width}, "
               f"кнопка «Генерировать» {size_of(generate)}", flush=True)
 
 
@@ -364,7 +396,7 @@ def main(program):
     except Failure as failure:
         checks.check(False, str(failure))
     try:
-        maximized_on_gnome(checks, program, button)
+        small_screen_on_gnome(checks, program, button)
     except Failure as failure:
         checks.check(False, str(failure))
     try:
