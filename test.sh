@@ -27,6 +27,6 @@ if [[ ! -f "$sanitized/build.ninja" ]]; then
         -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g" >/dev/null
 fi
 cmake --build "$sanitized"
-ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:suppressions="$root/tests/sanitizers/asan.supp" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$sanitized" --output-on-failure -j2 -E '^(windows_layers|packaging)$'

@@ -1,5 +1,6 @@
 // The production start-up: Qt's own boxes speak Russian and the pictures are embedded.
 #include <QAbstractButton>
+#include <QDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -7,12 +8,33 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 
 #include "tests/support/test_services.h"
 #include "ui/application.h"
 #include "ui/qt_dialogs.h"
 #include "ui/qt_support.h"
 #include "ui/system_random.h"
+
+namespace {
+
+// Acts on the modal box of the kind expected once it is up. Any other box is closed, and the
+// act left out, so that a wrong box fails the test (found stays false) rather than waits.
+template <class Box>
+void onModalBox(bool& found, std::function<void(Box*)> act) {
+    found = false;
+    QTimer::singleShot(0, [&found, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* box = qobject_cast<Box*>(modal);
+        found = box != nullptr;
+        if (box)
+            act(box);
+        else if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    });
+}
+
+}  // namespace
 
 class ApplicationTest : public QObject {
     Q_OBJECT
@@ -37,14 +59,14 @@ private slots:
         QFETCH(int, key);
         ui::QtDialogs dialogs;
         QString defaultButton;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        bool found = false;
+        onModalBox<QMessageBox>(found, [&](QMessageBox* box) {
             defaultButton = box->defaultButton()->text().remove('&');
             QTest::keyClick(box, Qt::Key(key));
         });
         const ui::Answer answer = dialogs.message("Вы действительно желаете выключить компьютер?",
                                                   "Программа", ui::Buttons::YesNo, ui::Icon::None);
+        QVERIFY(found);
         QCOMPARE(defaultButton, QString("Нет"));
         QCOMPARE(answer, ui::Answer::No);
     }
@@ -63,9 +85,8 @@ private slots:
         ui::QtDialogs dialogs;
         int width = 0;
         int titleWidth = 0;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        bool found = false;
+        onModalBox<QInputDialog>(found, [&](QInputDialog* box) {
             width = box->width();
             titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
                              .horizontalAdvance(box->windowTitle());
@@ -73,6 +94,7 @@ private slots:
             QTest::keyClick(box, Qt::Key(key));
         });
         const std::string typed = dialogs.input("", ui::kApplicationTitle);
+        QVERIFY(found);
         QCOMPARE(ui::toQString(typed), answer);
         QVERIFY2(width >= titleWidth + 150,
                  qPrintable(QString("box %1 px, title %2 px").arg(width).arg(titleWidth)));

@@ -80,11 +80,6 @@ display=$(<"$tmp/display")
 export DISPLAY=":$display"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 export PYTHONIOENCODING=utf-8 PYTHONDONTWRITEBYTECODE=1  # no caches in the source tree
-# Under AddressSanitizer: libxkbcommon-x11 passes strndup counted names without a final
-# zero, which strict string checks take for an overflow in every program on X.
-if [[ -n "${ASAN_OPTIONS:-}" ]]; then
-    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
-fi
 # 77: the command could not run here, and has said why.
 status=0
 "$@" || status=$?
