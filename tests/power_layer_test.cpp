@@ -218,9 +218,9 @@ private:
 // The description of the failure the request meets, raised at once or handed over when
 // logind answers; a null string when logind carried it out.
 QString failureOf(const std::string& moniker, const std::string& query, const std::string& method) {
+    testing::VirtualTime time;  // the bounds never pass here; it outlives the call
     std::optional<std::string> outcome;
     std::unique_ptr<ui::PendingCall> pending;
-    testing::VirtualTime time;  // the bounds never pass here
     try {
         utilities::LinuxManagement management(time);
         auto objects = management.bind(moniker)->execQuery(query);
@@ -510,6 +510,8 @@ void PowerLayerTest::silentBusEndsWithinItsBound() {
         QTRY_VERIFY_WITH_TIMEOUT(!peers.empty(), 10000);
     else if (silence == "logind")
         QTRY_VERIFY_WITH_TIMEOUT((arrived += m_logind->manager().takeArrivals().size()) > 0, 10000);
+    // The bus greeted the program before it handed the request on: the greeting is read.
+    QCoreApplication::processEvents();
     const QString clockBefore = QString::fromStdString(bench.text("Label6"));
     bench.advance(bound - 1);
     QCoreApplication::processEvents();

@@ -25,6 +25,8 @@ public:
     }
     ~Compositor() {
         wl_display_disconnect(m_display);
+        wl_client_destroy(m_client);
+        for (wl_global* seat : m_seats) wl_global_destroy(seat);
         wl_display_destroy(m_server);
     }
 
@@ -42,7 +44,9 @@ public:
     }
 
     wl_global* addSeat(int version) {
-        return wl_global_create(m_server, &wl_seat_interface, version, this, &Compositor::bindSeat);
+        m_seats.push_back(
+            wl_global_create(m_server, &wl_seat_interface, version, this, &Compositor::bindSeat));
+        return m_seats.back();
     }
     void removeSeat(wl_global* seat) { wl_global_remove(seat); }
 
@@ -103,6 +107,7 @@ private:
     wl_client* m_client = nullptr;
     wl_display* m_display = nullptr;
     std::vector<wl_resource*> m_pointers;
+    std::vector<wl_global*> m_seats;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "ui/runtime_error.h"
 
@@ -99,9 +100,21 @@ std::string connectionFailure(const Wording& wording, int error) {
     return sentence;
 }
 
-std::string unanswered(const char* sentence, const std::string& bound) {
+// "10 секунд", "5 минут", "1 минуту": a bound as the sentence "за ..." takes it.
+std::string forHowLong(std::chrono::seconds bound) {
+    const bool minutes = bound.count() % 60 == 0;
+    const long long n = minutes ? bound.count() / 60 : bound.count();
+    const int form = n % 10 == 1 && n % 100 != 11                                   ? 0
+                     : n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14) ? 1
+                                                                                    : 2;
+    static const char* const kMinutes[] = {"минуту", "минуты", "минут"};
+    static const char* const kSeconds[] = {"секунду", "секунды", "секунд"};
+    return std::to_string(n) + " " + (minutes ? kMinutes : kSeconds)[form];
+}
+
+std::string unanswered(const char* sentence, std::chrono::seconds bound) {
     std::string text = sentence;
-    return text.replace(text.find("%s"), 2, bound);
+    return text.replace(text.find("%s"), 2, forHowLong(bound));
 }
 
 template <class Rep, class Period>
@@ -183,15 +196,16 @@ private:
         return 1;
     }
 
-    // Reads and writes what the socket allows, then hands over the outcome if one came.
-    void step() {
+    // Reads and writes what the socket allows, then hands over the outcome if one came;
+    // true then, and the call may be gone.
+    bool step() {
         int r = 0;
         while (!m_outcome && (r = sd_bus_process(m_bus, nullptr)) > 0) {
         }
         if (!m_outcome && r < 0) m_outcome = connectionFailure(m_wording, -r);
         if (m_outcome) {
             report(*m_outcome);
-            return;
+            return true;
         }
         // Greeted: the request is on its way, and logind's answer has its own bound.
         if (!m_taken && sd_bus_is_ready(m_bus) > 0) {
@@ -200,12 +214,17 @@ private:
             m_deadline->start(answer, answer);
         }
         m_write->setEnabled((sd_bus_get_events(m_bus) & POLLOUT) != 0);
+        return false;
     }
 
     void timedOut() {
+        // What came meanwhile counts first: an answer, or the bus's greeting, which hands
+        // the request to logind's own bound.
+        const bool taken = m_taken;
+        if (step() || m_taken != taken) return;
         m_deadline->stop();
-        report(m_taken ? unanswered(m_wording.unanswered, "5 минут")
-                       : unanswered(m_wording.unreached, "10 секунд"));
+        report(m_taken ? unanswered(m_wording.unanswered, LinuxManagement::kAnswerBound)
+                       : unanswered(m_wording.unreached, LinuxManagement::kReachBound));
     }
 
     void report(const std::string& failure) {
