@@ -88,7 +88,7 @@ done
 [[ $(dpkg-deb -f "$deb" Section) == utils ]] || fail "раздел пакета не utils"
 dpkg-deb -f "$deb" Maintainer | grep -q '@' || fail "у пакета нет сопровождающего"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in libqt6widgets6 libqt6dbus6 libc6 qt6-qpa-plugins qt6-translations-l10n; do
+for dependency in libqt6widgets6 libsystemd0 libc6 qt6-qpa-plugins qt6-translations-l10n; do
     [[ "$depends" == *"$dependency"* ]] || fail "в зависимостях нет $dependency"
 done
 [[ "$(dpkg-deb -f "$deb" Recommends)" == *qt6-wayland* ]] || fail "пакет не рекомендует qt6-wayland"
