@@ -13,6 +13,10 @@
 #include <QVersionNumber>
 #include <QWidget>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "faces.h"
 #include "qt_dialogs.h"
 #include "qt_support.h"
@@ -85,10 +89,16 @@ QPalette lightPalette() {
 
 // Set before the QApplication: a desktop's platform theme may start GTK, whose own
 // accessibility bridge would offer screen readers a second, empty "randgen" beside Qt's.
+// Large blocks (a picture decoded for one paint) are mapped and given back to the system
+// when freed: glibc would otherwise raise its threshold after the first and keep the next
+// in the heap, where they stay the program's once freed.
 struct Environment {
     Environment() {
 #ifdef Q_OS_LINUX
         qputenv("NO_AT_BRIDGE", "1");
+#endif
+#ifdef __GLIBC__
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
     }
 };

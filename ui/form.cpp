@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
-#include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -30,6 +29,7 @@
 #include "faces.h"
 #include "image.h"
 #include "line.h"
+#include "picture.h"
 #include "qt_support.h"
 #include "timer.h"
 #include "window_activation.h"
@@ -140,12 +140,12 @@ private:
 class FormSurface : public QWidget {
 public:
     FormSurface(Form& form, QWidget* parent) : QWidget(parent), m_form(form) {}
-    QImage picture;
+    std::unique_ptr<Picture> picture;
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        m_form.paintBackground(painter, event->rect());
+        m_form.paintBackground(painter, event->region());
     }
 
 private:
@@ -296,22 +296,22 @@ Form::Form(Services& services, std::string name, std::string caption, int client
     m_widgets->layout->addWidget(m_widgets->surface);
 }
 
-void Form::paintBackground(QPainter& painter, const QRect& dirty) const {
+void Form::paintBackground(QPainter& painter, const QRegion& dirty) const {
     const FormSurface& surface = *m_widgets->surface;
-    painter.fillRect(surface.rect(), toQColor(m_backColor));
-    if (!surface.picture.isNull()) painter.drawImage(0, 0, surface.picture);
+    painter.fillRect(dirty.boundingRect(), toQColor(m_backColor));
+    if (surface.picture) surface.picture->draw(painter, dirty);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const Image* image : m_images) {
         const QRect at =
             toPixels(Rect{image->left(), image->top(), image->width(), image->height()});
-        if (image->visible() && at.intersects(dirty)) painter.drawPixmap(at, image->pixmap());
+        if (image->visible() && dirty.intersects(at)) painter.drawPixmap(at, image->pixmap());
     }
     for (const Line* line : m_lines) {
         const QPoint from(toPixels(line->x1()), toPixels(line->y1()));
         const QPoint to(toPixels(line->x2()), toPixels(line->y2()));
         const int reach = line->penWidth();
         if (!line->visible() ||
-            !QRect(from, to).normalized().adjusted(-reach, -reach, reach, reach).intersects(dirty))
+            !dirty.intersects(QRect(from, to).normalized().adjusted(-reach, -reach, reach, reach)))
             continue;
         painter.setPen(QPen(toQColor(line->color()), line->penWidth()));
         painter.drawLine(from, to);
@@ -346,25 +346,20 @@ void Form::setBackColor(Color color) {
 }
 
 // Drawn unscaled from the top-left corner, so only the part the client area covers ever
-// shows: only that part is decoded and kept.
+// shows: only that part is decoded, when it is drawn.
 void Form::setPicture(const std::string& resource) {
-    QImageReader reader(toQString(resource));
-    const QRect shown = QRect(QPoint(0, 0), reader.size()).intersected(m_widgets->surface->rect());
-    reader.setClipRect(shown);
-    // Two bytes a pixel, not four, dithered so that the photograph looks the same; an
-    // image, not a pixmap, which would be widened again.
     m_widgets->surface->picture =
-        reader.read().convertToFormat(QImage::Format_RGB16, Qt::DiffuseDither);
+        std::make_unique<Picture>(toQString(resource), m_widgets->surface->size());
     repaint();
 }
 
 void Form::clearPicture() {
-    m_widgets->surface->picture = QImage();
+    m_widgets->surface->picture.reset();
     repaint();
 }
 
 bool Form::hasPicture() const {
-    return !m_widgets->surface->picture.isNull();
+    return m_widgets->surface->picture != nullptr;
 }
 
 void Form::setIcon(const std::string& resource) {

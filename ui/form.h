@@ -14,6 +14,7 @@ class QWidget;
 class QMenuBar;
 class QPainter;
 class QRect;
+class QRegion;
 
 namespace ui {
 
@@ -100,7 +101,7 @@ public:
     void repaint();
     // What the surface itself shows within DIRTY (surface coordinates): the back colour,
     // the picture, images and lines; also drawn by boxes that paint their corners.
-    void paintBackground(QPainter& painter, const QRect& dirty) const;
+    void paintBackground(QPainter& painter, const QRegion& dirty) const;
 
 private:
     struct Widgets;

@@ -228,7 +228,7 @@ protected:
         painter.save();
         painter.setClipRegion(m_corners);
         painter.translate(-pos());
-        m_form.paintBackground(painter, geometry());
+        m_form.paintBackground(painter, m_corners.translated(pos()));
         painter.restore();
         if (!quick) {
             painter.end();

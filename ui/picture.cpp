@@ -1,0 +1,130 @@
+// A window's background photograph, decoded where and when it is drawn.
+#include "picture.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <algorithm>
+#include <utility>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace ui {
+namespace {
+
+// Two bytes a pixel, as Qt itself turns 32-bit pixels into 16-bit ones (truncated, not
+// dithered), and on this thread: Qt would convert a large image on threads of its own.
+QImage toRgb16(const QImage& decoded) {
+    const QImage source =
+        decoded.format() == QImage::Format_RGB32 || decoded.format() == QImage::Format_ARGB32
+            ? decoded
+            : decoded.convertToFormat(QImage::Format_RGB32);
+    QImage result(source.size(), QImage::Format_RGB16);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* out = reinterpret_cast<std::uint16_t*>(result.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb c = in[x];
+            out[x] = static_cast<std::uint16_t>(((c >> 8) & 0xf800) | ((c >> 5) & 0x07e0) |
+                                                ((c >> 3) & 0x001f));
+        }
+    }
+    return result;
+}
+
+qint64 pixels(const QRect& rect) {
+    return qint64(rect.width()) * rect.height();
+}
+
+}  // namespace
+
+Picture::Picture(QString resource, QSize shown) : m_resource(std::move(resource)) {
+    const QImageReader reader(m_resource);
+    m_bounds = QRect(QPoint(0, 0), reader.size()).intersected(QRect(QPoint(0, 0), shown));
+    m_columns = (m_bounds.width() + kBucket - 1) / kBucket;
+    m_buckets.resize(std::size_t(m_columns) *
+                     std::size_t((m_bounds.height() + kBucket - 1) / kBucket));
+}
+
+QImage Picture::decode(const QRect& area) const {
+    QImageReader reader(m_resource);
+    reader.setClipRect(area.intersected(m_bounds));
+    return toRgb16(reader.read());
+}
+
+void Picture::draw(QPainter& painter, const QRegion& dirty) {
+    const QRegion wanted = dirty.intersected(m_bounds);
+    if (wanted.isEmpty()) return;
+    drawKept(painter, wanted);
+    const QRegion missing = wanted.subtracted(m_kept);
+    if (missing.isEmpty()) return;
+
+    const QRect area = missing.boundingRect();
+    if (!m_whole.isNull()) {
+        // In the paint of the whole window: taken from its decode, and kept.
+        for (const QRect& rect : missing) add(m_whole, QPoint(0, 0), rect);
+        painter.drawImage(area.topLeft(), m_whole, area);
+        return;
+    }
+    const QImage decoded = decode(area);
+    painter.drawImage(area.topLeft(), decoded);
+    // A paint of a quarter of the picture or more is the whole window's (shown, exposed):
+    // nothing of it is kept but what is painted again within the same paint.
+    if (pixels(area) * 4 < pixels(m_bounds)) {
+        for (const QRect& rect : missing) add(decoded, area.topLeft(), rect);
+        return;
+    }
+    m_whole = area == m_bounds ? decoded : decode(m_bounds);
+    QMetaObject::invokeMethod(
+        &m_context, [this] { dropWhole(); }, Qt::QueuedConnection);
+}
+
+void Picture::drawKept(QPainter& painter, const QRegion& wanted) {
+    ++m_draw;
+    const QRect bound = wanted.boundingRect();
+    for (int row = bound.top() / kBucket; row <= bound.bottom() / kBucket; ++row) {
+        for (int column = bound.left() / kBucket; column <= bound.right() / kBucket; ++column) {
+            for (const std::uint32_t index : m_buckets[std::size_t(row * m_columns + column)]) {
+                const Patch& patch = m_patches[index];
+                if (m_drawnIn[index] == m_draw || !wanted.intersects(patch.rect)) continue;
+                m_drawnIn[index] = m_draw;
+                const QImage view(reinterpret_cast<const uchar*>(m_pixels.data() + patch.offset),
+                                  patch.rect.width(), patch.rect.height(), patch.rect.width() * 2,
+                                  QImage::Format_RGB16);
+                painter.drawImage(patch.rect.topLeft(), view);
+            }
+        }
+    }
+}
+
+void Picture::add(const QImage& source, const QPoint& origin, const QRect& rect) {
+    const std::size_t offset = m_pixels.size();
+    m_pixels.resize(offset + std::size_t(pixels(rect)));
+    for (int y = 0; y < rect.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint16_t*>(
+                              source.constScanLine(rect.y() - origin.y() + y)) +
+                          (rect.x() - origin.x());
+        std::copy(row, row + rect.width(),
+                  m_pixels.begin() + std::ptrdiff_t(offset) + std::ptrdiff_t(y) * rect.width());
+    }
+    const auto index = static_cast<std::uint32_t>(m_patches.size());
+    m_patches.push_back({rect, offset});
+    m_drawnIn.push_back(0);
+    for (int row = rect.top() / kBucket; row <= rect.bottom() / kBucket; ++row)
+        for (int column = rect.left() / kBucket; column <= rect.right() / kBucket; ++column)
+            m_buckets[std::size_t(row * m_columns + column)].push_back(index);
+    m_kept += rect;
+}
+
+// The paint of the whole window is done: its decode, megabytes, goes back to the system,
+// not to the allocator for later (it is needed again only for another such paint).
+void Picture::dropWhole() {
+    m_whole = QImage();
+    m_pixels.shrink_to_fit();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace ui
