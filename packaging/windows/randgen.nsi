@@ -77,7 +77,7 @@ Page custom UpdatePage
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW DirectoryShow
 !define MUI_PAGE_HEADER_TEXT "Папка установки"
 !define MUI_PAGE_HEADER_SUBTEXT "Выберите папку, в которую будет установлена программа «${NAME}»."
-!define MUI_DIRECTORYPAGE_TEXT_TOP "Программа будет установлена в эту папку. Чтобы выбрать другую, нажмите «Обзор…». Нажмите «Установить», чтобы начать установку."
+!define MUI_DIRECTORYPAGE_TEXT_TOP "Программа будет установлена в эту папку. Чтобы выбрать другую, нажмите «Обзор». Нажмите «Установить», чтобы начать установку."
 !define MUI_DIRECTORYPAGE_TEXT_DESTINATION "Папка установки"
 !insertmacro MUI_PAGE_DIRECTORY
 
@@ -105,7 +105,7 @@ Page custom UpdatePage
 !define MUI_PAGE_HEADER_TEXT "Удаление программы"
 !define MUI_PAGE_HEADER_SUBTEXT "Программа «${NAME}» будет удалена с этого компьютера."
 !define MUI_UNCONFIRMPAGE_TEXT_TOP "Будут удалены файлы программы, её ярлыки в меню «Пуск» и запись в списке установленных приложений. Файлы, которые вы сами положили в папку программы, останутся. Нажмите «Удалить», чтобы продолжить."
-!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "Папка программы:"
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "Папка:"
 !insertmacro MUI_UNPAGE_CONFIRM
 
 !define MUI_PAGE_HEADER_TEXT "Удаление"
@@ -234,8 +234,13 @@ Function .onInit
         ReadRegStr $FoundVersion SHCTX "${UNINSTALL_KEY}" "DisplayVersion"
         StrCpy $Action "Обновление"
         StrCpy $Aborted "Обновление прервано"
-        StrCpy $FinishTitle "Программа обновлена"
-        StrCpy $FinishText "Программа «${NAME}» обновлена до версии ${VERSION} в папке «$INSTDIR».$\r$\n$\r$\nНажмите «Готово», чтобы закрыть мастер."
+        ${If} $FoundVersion == "${VERSION}"
+            StrCpy $FinishTitle "Программа установлена заново"
+            StrCpy $FinishText "Файлы программы «${NAME}» версии ${VERSION} установлены заново в папке «$INSTDIR».$\r$\n$\r$\nНажмите «Готово», чтобы закрыть мастер."
+        ${Else}
+            StrCpy $FinishTitle "Программа обновлена"
+            StrCpy $FinishText "Программа «${NAME}» обновлена до версии ${VERSION} в папке «$INSTDIR».$\r$\n$\r$\nНажмите «Готово», чтобы закрыть мастер."
+        ${EndIf}
     ${Else}
         ${If} $AskedMode != ""
             StrCpy $Mode $AskedMode
@@ -313,18 +318,21 @@ Function UpdatePage
     ${EndIf}
     ${If} $FoundVersion == "${VERSION}"
         StrCpy $R2 "Её файлы будут установлены заново"
-        StrCpy $R3 "&Установить"
+        StrCpy $R3 "Установить"
+        StrCpy $R4 "Установщик установит её заново там же."
     ${Else}
         StrCpy $R2 "Её файлы будут заменены файлами версии ${VERSION}"
-        StrCpy $R3 "&Обновить"
+        StrCpy $R3 "Обновить"
+        StrCpy $R4 "Установщик обновит её там, где она установлена."
     ${EndIf}
+    StrCpy $R5 ""
     ${If} $FoundVersion != ""
-        StrCpy $FoundVersion " $FoundVersion"
+        StrCpy $R5 " версии $FoundVersion"
     ${EndIf}
-    !insertmacro MUI_HEADER_TEXT "Программа уже установлена" "Установщик обновит её там, где она установлена."
+    !insertmacro MUI_HEADER_TEXT "Программа уже установлена" "$R4"
     nsDialogs::Create 1018
     Pop $R0
-    ${NSD_CreateLabel} 0 0 100% 20u "Программа «${NAME}»$FoundVersion установлена $R1, в папку:"
+    ${NSD_CreateLabel} 0 0 100% 20u "Программа «${NAME}»$R5 установлена $R1, в папку:"
     Pop $R0
     ${NSD_CreateText} 0 22u 100% 12u "$INSTDIR"
     Pop $R0
@@ -332,7 +340,7 @@ Function UpdatePage
     ${NSD_CreateLabel} 0 42u 100% 50u "$R2 в той же папке. Ярлыки в меню «Пуск» и запись в списке установленных приложений останутся в одном экземпляре, а файлы, которые вы сами положили в эту папку, — на месте.$\r$\n$\r$\nНажмите «$R3», чтобы продолжить."
     Pop $R0
     GetDlgItem $R0 $HWNDPARENT 1
-    SendMessage $R0 ${WM_SETTEXT} 0 "STR:$R3"
+    SendMessage $R0 ${WM_SETTEXT} 0 "STR:&$R3"
     ; The first page shown: the pages before it are for installing afresh.
     GetDlgItem $R0 $HWNDPARENT 3
     EnableWindow $R0 0
