@@ -258,8 +258,10 @@ finished "$pid" "установщик обычного пользователя"
 unchanged || fail "установщик обычного пользователя что-то изменил"
 say "обычному пользователю отказано, ничего не изменилось"
 
-say "удаление администратором, страница за страницей"
-"$wine" "$check/launch.exe" --registered HKLM UninstallString >>"$check/launch.log" 2>&1 &
+# Started as a double-click starts it, without naming the mode: it finds the installation
+# for all users by its folder, and its entries go with its files.
+say "удаление администратором двойным щелчком по uninstall.exe, страница за страницей"
+"$wine" "$check/launch.exe" --line "\"C:\\Program Files\\randgen\\uninstall.exe\"" >>"$check/launch.log" 2>&1 &
 pid=$!
 window=$(window_of '^un\.exe$') || fail "окно удаления не появилось"
 page "$window" 08-uninstall
