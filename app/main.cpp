@@ -31,8 +31,9 @@ ui::PlatformLayers platformLayers([[maybe_unused]] ui::TimerEngine& timers) {
 int main(int argc, char** argv) {
 #ifdef _WIN32
     // Held until the program ends: the installer and the uninstaller see that it runs and
-    // ask for it to be closed before they touch its files.
-    CreateMutexW(nullptr, FALSE, L"randgen-running");
+    // ask for it to be closed before they touch its files. In the global namespace, so that
+    // they see it whichever user's session runs it.
+    CreateMutexW(nullptr, FALSE, L"Global\\randgen-running");
 #endif
     ui::Application application(argc, argv, platformLayers);
     ui::FormInstance<app::MainWindow> mainWindow(

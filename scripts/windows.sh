@@ -15,10 +15,10 @@ fail() {
 
 # The host's tools: the icon is drawn by rsvg-convert and packed by icotool, Qt's Russian
 # texts and the script face come from Debian's packages, NSIS builds the installer, Python's
-# Markdown makes the guide's page.
+# Markdown (with PyMdown's fences inside list items) makes the guide's page.
 "$root/scripts/install.sh" cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
     librsvg2-bin icoutils nsis qt6-translations-l10n fonts-dancingscript fonts-liberation2 \
-    fonts-liberation python3-markdown
+    fonts-liberation python3-markdown python3-pymdownx
 qt=$("$root/scripts/windows_qt.sh" | tail -n 1)
 [[ -f "$qt/.complete" ]] || fail "нет Qt для Windows ($qt)"
 
@@ -35,6 +35,8 @@ if [[ ! -f "$build/build.ninja" ]]; then
     echo "$qt" >"$build/qt-prefix"
 fi
 cmake --build "$build"
+# What scripts/windows_check.sh runs beside the installer.
+cmake --build "$build" --target launch timer_period
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [[ -n "$version" ]] || fail "не удалось узнать версию программы"
 
@@ -49,7 +51,8 @@ find "$folder" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} 
 /usr/bin/python3 "$root/scripts/windows_licences.py" "$qt" \
     "$(sed -n 's/^set(CMAKE_CXX_COMPILER \(.*\))$/\1/p' "$root/cmake/mingw-w64-x86_64.cmake")" \
     "$folder" || fail "лицензии не собраны"
-# The guide as a page beside the program, with its pictures: the "Readme" the menu names.
+# The guide for Windows as a page beside the program, with its pictures: the "Readme" the menu
+# names.
 /usr/bin/python3 "$root/scripts/readme_html.py" "$root/README.md" "$folder" ||
     fail "руководство не собрано"
 

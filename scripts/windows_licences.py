@@ -6,7 +6,9 @@ Usage: windows_licences.py QT_PREFIX COMPILER FOLDER
 Every DLL in FOLDER must be accounted for, or the script fails: Qt's own (found in QT_PREFIX)
 with the third-party code built into each of them (QT_PREFIX/licenses, collected when Qt was
 built), and the compiler's runtime (the Debian package that holds the file the compiler links
-against, whose copyright file carries the licence). The faces' licences are already there.
+against, whose copyright file carries the licence). So must Qt's translations in
+FOLDER/translations, which come from Debian's translations package, not from qtbase. The
+faces' licences are already there.
 FOLDER/licenses/README.txt says what is under which licence and where Qt's source is.
 """
 import json
@@ -48,6 +50,18 @@ def runtime_package(compiler, name):
     return owner.stdout.split(":")[0].strip()
 
 
+def translations_package(name):
+    """The Debian package and its source package and version, for a file of Qt's translations."""
+    owner = subprocess.run(["dpkg-query", "-S", f"/usr/share/qt6/translations/{name}"],
+                           capture_output=True, text=True)
+    if owner.returncode != 0:
+        return None
+    package = owner.stdout.split(":")[0].strip()
+    source = subprocess.run(["dpkg-query", "-W", "-f=${source:Package} ${source:Version}",
+                             package], check=True, capture_output=True, text=True).stdout.split()
+    return package, source[0], source[1]
+
+
 def windows(path):
     return path.replace("/", "\\")
 
@@ -71,6 +85,15 @@ def main():
             sys.exit(f"windows_licences: {dll}: neither Qt's nor the compiler's; whose licence?")
         runtime.setdefault(package, []).append(dll)
 
+    translations = {}
+    translations_folder = os.path.join(folder, "translations")
+    for name in sorted(os.listdir(translations_folder) if os.path.isdir(translations_folder)
+                       else []):
+        found = translations_package(name)
+        if not found:
+            sys.exit(f"windows_licences: translations\\{name}: from which package?")
+        translations.setdefault(found, []).append("translations\\" + name)
+
     shipped = {os.path.basename(dll) for dll in ours}
     used = [entry for entry in attributions if shipped & set(entry["Libraries"])]
 
@@ -83,7 +106,7 @@ def main():
             target = os.path.join(out, "Qt", licence)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             shutil.copyfile(os.path.join(licences, licence), target)
-    for package in runtime:
+    for package in [*runtime, *(package for package, _, _ in translations)]:
         shutil.copyfile(f"/usr/share/doc/{package}/copyright",
                         os.path.join(out, f"{package}.txt"))
     with open(os.path.join(licences, "source.txt"), encoding="utf-8") as file:
@@ -102,7 +125,7 @@ def main():
         "",
         "Qt " + version.split("+")[0],
         "-" * 8,
-        "Файлы: " + ", ".join(windows(dll) for dll in ours) + ", translations\\qtbase_ru.qm.",
+        "Файлы: " + ", ".join(windows(dll) for dll in ours) + ".",
         "Лицензия: GNU Lesser General Public License, версия 3 (Qt\\LGPL-3.0-only.txt; она",
         "дополняет GNU General Public License, версия 3: Qt\\GPL-3.0-only.txt).",
         f"Исходный код: пакет исходников Debian {package} {version} ({dsc}), без",
@@ -129,6 +152,18 @@ def main():
                                                   for licence in entry["LicenseFiles"]))
         lines.append("    Входит в: " + ", ".join(sorted(shipped & set(entry["Libraries"]))))
         lines.append("")
+    for (package, source, source_version), files in sorted(translations.items()):
+        lines += [
+            "Переводы Qt",
+            "-" * 11,
+            "Файлы: " + ", ".join(files) + ".",
+            f"Пакет Debian {package} (пакет исходников {source} {source_version}), без изменений:",
+            f"https://sources.debian.org/src/{source}/{source_version}/.",
+            "Лицензия: GNU General Public License, версия 3, с исключением The Qt Company GPL",
+            f"Exception 1.0: авторы, лицензия и текст исключения — {package}.txt, текст GPL 3 —",
+            "Qt\\GPL-3.0-only.txt.",
+            "",
+        ]
     lines += ["Среда выполнения компилятора", "-" * 28]
     for package, files in sorted(runtime.items()):
         lines.append(", ".join(windows(dll) for dll in files) + f": {package}.txt")

@@ -36,7 +36,7 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    void start(Backend& backend, Nanoseconds due);
+    void start(Backend& backend, Nanoseconds interval, Nanoseconds due);
     void stop(Backend& backend);
 
 private:
@@ -48,11 +48,15 @@ private:
     void insert(Backend& backend, Nanoseconds due);
     void fireDue();
     void arm();
+    void tellShortestInterval();
 
     TimerAlarm m_alarm;
     std::set<Key> m_due;
     std::uint64_t m_nextOrder = 0;
     Nanoseconds m_armedFor = kDisarmed;
+    // The intervals of the running timers; the alarm hears of the shortest when it changes.
+    std::multiset<Nanoseconds> m_intervals;
+    Nanoseconds m_shortestTold = 0;
 };
 
 class QtTimerEngine::Scheduler::Backend : public TimerBackend {
@@ -62,8 +66,8 @@ public:
     ~Backend() override { stop(); }
 
     void start(int intervalMs, int firstTickMs) override {
-        m_interval = Nanoseconds{std::max(intervalMs, 1)} * kPerMs;
-        m_scheduler.start(*this, monotonicNow() + Nanoseconds{std::max(firstTickMs, 0)} * kPerMs);
+        m_scheduler.start(*this, Nanoseconds{std::max(intervalMs, 1)} * kPerMs,
+                          monotonicNow() + Nanoseconds{std::max(firstTickMs, 0)} * kPerMs);
     }
     void stop() override { m_scheduler.stop(*this); }
 
@@ -79,16 +83,32 @@ private:
 // The kernel timer is re-armed only for a tick earlier than the one it waits for: handlers
 // stop one timer and start another, and a later or stopped tick at worst wakes the loop for
 // nothing, which arms it afresh.
-void QtTimerEngine::Scheduler::start(Backend& backend, Nanoseconds due) {
-    if (backend.m_key) m_due.erase(*backend.m_key);
+void QtTimerEngine::Scheduler::start(Backend& backend, Nanoseconds interval, Nanoseconds due) {
+    if (backend.m_key) {
+        m_due.erase(*backend.m_key);
+        m_intervals.erase(m_intervals.find(backend.m_interval));
+    }
+    backend.m_interval = interval;
+    m_intervals.insert(interval);
     insert(backend, due);
     if (m_armedFor <= kDisarmed || due < m_armedFor) arm();
+    tellShortestInterval();
 }
 
 void QtTimerEngine::Scheduler::stop(Backend& backend) {
     if (!backend.m_key) return;
     m_due.erase(*backend.m_key);
     backend.m_key.reset();
+    m_intervals.erase(m_intervals.find(backend.m_interval));
+    tellShortestInterval();
+}
+
+// Not on every tick: a tick re-inserts its timer with the same interval.
+void QtTimerEngine::Scheduler::tellShortestInterval() {
+    const Nanoseconds shortest = m_intervals.empty() ? 0 : *m_intervals.begin();
+    if (shortest == m_shortestTold) return;
+    m_alarm.setShortestInterval(shortest);
+    m_shortestTold = shortest;
 }
 
 void QtTimerEngine::Scheduler::insert(Backend& backend, Nanoseconds due) {

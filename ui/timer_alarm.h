@@ -24,6 +24,12 @@ public:
     // Arming again replaces the time before, and a fired alarm is armed afresh.
     void armAt(Nanoseconds target);
 
+    // The shortest interval among the running timers, 0 when none runs. Where the system
+    // has no high-resolution waitable timers (Windows before 10 1803), the Windows alarm
+    // runs the system timer at a millisecond while it is shorter than the system's default
+    // period; elsewhere it changes nothing.
+    void setShortestInterval(Nanoseconds interval);
+
     static Nanoseconds now() {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())

@@ -39,4 +39,7 @@ void TimerAlarm::armAt(Nanoseconds target) {
     timerfd_settime(m_impl->fd, TFD_TIMER_ABSTIME, &when, nullptr);
 }
 
+// A timerfd is precise whatever else runs.
+void TimerAlarm::setShortestInterval(Nanoseconds) {}
+
 }  // namespace ui
