@@ -2,6 +2,7 @@
 // the pixels the whole picture shows (two bytes a pixel, as drawn before), and what is kept
 // between paints is what is painted again, not the picture.
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
@@ -48,6 +49,27 @@ class PictureTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A window's paint is clipped to what its controls leave uncovered: many spans a row.
+    // Qt would blend a large image over such a clip on threads of a pool that then stay.
+    // First of the cases, before anything here has started them (they would be reused).
+    void paintsOnThisThreadOnly() {
+        const auto threads = [] { return QDir("/proc/self/task").count(); };
+        const auto before = threads();
+        QRegion window(QRect(QPoint(0, 0), kShown));
+        for (int y = 10; y < kShown.height(); y += 40)
+            for (int x = 10; x < kShown.width(); x += 60) window -= QRect(x, y, 40, 25);
+        const QRegion part = window.intersected(QRect(0, 0, 300, 300));
+        ui::Picture picture(kResource, kShown);
+        const QImage first = painted(picture, window);
+        QCoreApplication::processEvents();
+        const QImage second = painted(picture, part);
+        QCOMPARE(threads(), before);
+
+        const QImage whole = wholePicture();
+        QCOMPARE(differing(first, whole, window), 0);
+        QCOMPARE(differing(second, whole, part), 0);
+    }
+
     void paintsAsTheWholePicture() {
         const QImage whole = wholePicture();
         ui::Picture picture(kResource, kShown);
@@ -93,6 +115,7 @@ private slots:
         QCOMPARE(differing(painted(picture, corners), whole, corners), 0);
         QCOMPARE(picture.keptPixels(), std::size_t(18));
     }
+
 };
 
 QTEST_MAIN(PictureTest)

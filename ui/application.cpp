@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -27,6 +28,8 @@
 
 namespace ui {
 namespace {
+
+constexpr int kPixmapCacheKb = 96;
 
 // Qt's Fusion look, with the menu bar reached by Alt alone, as users of other desktops
 // expect (the captions carry no access keys).
@@ -158,6 +161,10 @@ Application::Application(int& argc, char** argv, const MakeLayers& makeLayers)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.randgen"));
     QApplication::setWindowIcon(iconFrom(":/assets/icons"));
     QApplication::setStyle(new ProgramStyle);
+    // Qt's pixmap cache keeps what styles draw, for each size and state: Fusion's button
+    // faces alone came to a third of a megabyte, for buttons drawn again only when pressed
+    // or focused. The boxes' frames, drawn all the time, stay in it at this size.
+    QPixmapCache::setCacheLimit(kPixmapCacheKb);
     // The windows were drawn for a light palette and the program's own faces: a desktop's
     // dark theme would blacken the cells and lists the layout leaves uncoloured, and its
     // interface font would push menu titles out of the fixed-width menu bar. The setters

@@ -33,8 +33,29 @@ QImage toRgb16(const QImage& decoded) {
     return result;
 }
 
+// A 16-bit pixel widened as Qt widens it to draw it: each channel's top bits repeated below.
+QRgb toRgb32(std::uint16_t c) {
+    const unsigned red = (c >> 11) & 0x1f, green = (c >> 5) & 0x3f, blue = c & 0x1f;
+    return qRgb(int((red << 3) | (red >> 2)), int((green << 2) | (green >> 4)),
+                int((blue << 3) | (blue >> 2)));
+}
+
 qint64 pixels(const QRect& rect) {
     return qint64(rect.width()) * rect.height();
+}
+
+// Draws the image's pixels over the region, whose rectangles lie within the painter's clip, a
+// rectangle at a time in bands of a few rows: Qt blends more than 95 spans at once on threads
+// of a pool, which then stay, with memory of their own.
+void drawOver(QPainter& painter, const QImage& image, const QPoint& origin,
+              const QRegion& region) {
+    constexpr int kBand = 64;
+    for (const QRect& rect : region) {
+        for (int y = rect.top(); y <= rect.bottom(); y += kBand) {
+            const QRect part(rect.left(), y, rect.width(), std::min(kBand, rect.bottom() + 1 - y));
+            painter.drawImage(part.topLeft(), image, part.translated(-origin));
+        }
+    }
 }
 
 }  // namespace
@@ -64,11 +85,11 @@ void Picture::draw(QPainter& painter, const QRegion& dirty) {
     if (!m_whole.isNull()) {
         // In the paint of the whole window: taken from its decode, and kept.
         for (const QRect& rect : missing) add(m_whole, QPoint(0, 0), rect);
-        painter.drawImage(area.topLeft(), m_whole, area);
+        drawOver(painter, m_whole, QPoint(0, 0), missing);
         return;
     }
     const QImage decoded = decode(area);
-    painter.drawImage(area.topLeft(), decoded);
+    drawOver(painter, decoded, area.topLeft(), missing);
     // A paint of a quarter of the picture or more is the whole window's (shown, exposed):
     // nothing of it is kept but what is painted again within the same paint.
     if (pixels(area) * 4 < pixels(m_bounds)) {
@@ -90,9 +111,9 @@ void Picture::drawKept(QPainter& painter, const QRegion& wanted) {
                 if (m_drawnIn[index] == m_draw || !wanted.intersects(patch.rect)) continue;
                 m_drawnIn[index] = m_draw;
                 const QImage view(reinterpret_cast<const uchar*>(m_pixels.data() + patch.offset),
-                                  patch.rect.width(), patch.rect.height(), patch.rect.width() * 2,
-                                  QImage::Format_RGB16);
-                painter.drawImage(patch.rect.topLeft(), view);
+                                  patch.rect.width(), patch.rect.height(), patch.rect.width() * 4,
+                                  QImage::Format_RGB32);
+                drawOver(painter, view, patch.rect.topLeft(), wanted.intersected(patch.rect));
             }
         }
     }
@@ -105,8 +126,9 @@ void Picture::add(const QImage& source, const QPoint& origin, const QRect& rect)
         const auto* row = reinterpret_cast<const std::uint16_t*>(
                               source.constScanLine(rect.y() - origin.y() + y)) +
                           (rect.x() - origin.x());
-        std::copy(row, row + rect.width(),
-                  m_pixels.begin() + std::ptrdiff_t(offset) + std::ptrdiff_t(y) * rect.width());
+        std::transform(row, row + rect.width(),
+                       m_pixels.begin() + std::ptrdiff_t(offset) + std::ptrdiff_t(y) * rect.width(),
+                       toRgb32);
     }
     const auto index = static_cast<std::uint32_t>(m_patches.size());
     m_patches.push_back({rect, offset});

@@ -1,7 +1,7 @@
 // A window's background photograph, drawn unscaled from the top-left corner, kept small. A
 // paint of the whole window decodes the picture from its resource for that paint only;
 // what the window paints again and again afterwards (a label over the photograph, the
-// rounded corners of its boxes) is kept as it is first painted. Pixels are two bytes, as
+// rounded corners of its boxes) is kept as it is first painted. Its colours are 16-bit, as
 // the window has always drawn them. Used inside ui/ only.
 #pragma once
 
@@ -24,6 +24,9 @@ public:
 
     // Paints the picture where dirty asks (the painter's clip is dirty or within it).
     void draw(QPainter& painter, const QRegion& dirty);
+
+    // Where the picture shows.
+    const QRect& bounds() const { return m_bounds; }
 
     // How many pixels are kept between paints, for a test that watches the memory.
     std::size_t keptPixels() const { return m_pixels.size(); }
@@ -48,7 +51,9 @@ private:
     std::vector<std::vector<std::uint32_t>> m_buckets;  // patches by the squares they touch
     int m_columns = 0;
     QRegion m_kept;
-    std::vector<std::uint16_t> m_pixels;
+    // Kept widened to the window's own four bytes a pixel: drawn again every second (the
+    // clock), they are copied, not converted.
+    std::vector<QRgb> m_pixels;
     // The whole picture, decoded for a paint of the whole window, until that paint is done:
     // the boxes that paint their corners in it take them from here.
     QImage m_whole;
