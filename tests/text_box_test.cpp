@@ -147,6 +147,11 @@ private slots:
         QFETCH(QString, text);
         MainWindowBench bench;
         auto& cell = bench.window().control<ui::TextBox>(box.toStdString());
+        // Drawn once in its first colours: the quick drawing follows a change of them.
+        cell.setText("5");
+        cell.widget()->grab();
+        cell.setForeColor(ui::rgb(200, 0, 0));
+        cell.setBackColor(ui::rgb(255, 255, 200));
         QAccessible::setActive(true);
         cell.setText(text.toStdString());  // straight into QLineEdit
         const QImage taken = cell.widget()->grab().toImage();

@@ -350,7 +350,7 @@ Form::Form(Services& services, std::string name, std::string caption, int client
     m_widgets->layout->addWidget(m_widgets->surface);
 }
 
-void Form::paintBackground(QPainter& painter, const QRegion& dirty) const {
+void Form::paintBackground(QPainter& painter, const QRegion& dirty, bool keep) const {
     const FormSurface& surface = *m_widgets->surface;
     if (!surface.picture) {
         painter.fillRect(dirty.boundingRect(), toQColor(m_backColor));
@@ -358,7 +358,7 @@ void Form::paintBackground(QPainter& painter, const QRegion& dirty) const {
         // The form's colour only where the photograph does not cover it.
         for (const QRect& rect : dirty.subtracted(surface.picture->bounds()))
             painter.fillRect(rect, toQColor(m_backColor));
-        surface.picture->draw(painter, dirty);
+        surface.picture->draw(painter, dirty, keep);
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const Image* image : m_images) {
@@ -605,6 +605,7 @@ void Form::addImage(Image& image) {
 }
 
 void Form::repaint() {
+    ++m_backgroundGeneration;
     m_widgets->surface->update();
     // Boxes draw the surface under their corners themselves, so Qt leaves them out of it.
     for (const Control* control : m_stack) {

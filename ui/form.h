@@ -2,6 +2,7 @@
 // the lines painted on its surface, its controls, timers and menu bar.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -100,8 +101,11 @@ public:
     const std::vector<Line*>& lines() const { return m_lines; }
     void repaint();
     // What the surface itself shows within DIRTY (surface coordinates): the back colour,
-    // the picture, images and lines; also drawn by boxes that paint their corners.
-    void paintBackground(QPainter& painter, const QRegion& dirty) const;
+    // the picture, images and lines; also drawn by boxes that paint their corners. keep:
+    // whether the picture keeps what it drew for the next paint, as it does for the surface.
+    void paintBackground(QPainter& painter, const QRegion& dirty, bool keep = true) const;
+    // Changes whenever what paintBackground draws may have changed.
+    std::uint64_t backgroundGeneration() const { return m_backgroundGeneration; }
 
 private:
     struct Widgets;
@@ -121,6 +125,7 @@ private:
     std::function<void()> m_discard;
     bool m_closing = false;
     bool m_closable = true;
+    std::uint64_t m_backgroundGeneration = 1;
 };
 
 // The window a box opened now belongs to: the one whose handler opens it (the innermost

@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #ifdef __GLIBC__
@@ -44,18 +45,20 @@ qint64 pixels(const QRect& rect) {
     return qint64(rect.width()) * rect.height();
 }
 
-// Draws the image's pixels over the region, whose rectangles lie within the painter's clip, a
-// rectangle at a time in bands of a few rows: Qt blends more than 95 spans at once on threads
-// of a pool, which then stay, with memory of their own.
+// Draws the image's pixels over a rectangle that lies within the painter's clip, in bands of
+// a few rows: Qt blends more than 95 spans at once on threads of a pool, which then stay,
+// with memory of their own.
+void drawOver(QPainter& painter, const QImage& image, const QPoint& origin, const QRect& rect) {
+    constexpr int kBand = 64;
+    for (int y = rect.top(); y <= rect.bottom(); y += kBand) {
+        const QRect part(rect.left(), y, rect.width(), std::min(kBand, rect.bottom() + 1 - y));
+        painter.drawImage(part.topLeft(), image, part.translated(-origin));
+    }
+}
+
 void drawOver(QPainter& painter, const QImage& image, const QPoint& origin,
               const QRegion& region) {
-    constexpr int kBand = 64;
-    for (const QRect& rect : region) {
-        for (int y = rect.top(); y <= rect.bottom(); y += kBand) {
-            const QRect part(rect.left(), y, rect.width(), std::min(kBand, rect.bottom() + 1 - y));
-            painter.drawImage(part.topLeft(), image, part.translated(-origin));
-        }
-    }
+    for (const QRect& rect : region) drawOver(painter, image, origin, rect);
 }
 
 }  // namespace
@@ -74,17 +77,16 @@ QImage Picture::decode(const QRect& area) const {
     return toRgb16(reader.read());
 }
 
-void Picture::draw(QPainter& painter, const QRegion& dirty) {
+void Picture::draw(QPainter& painter, const QRegion& dirty, bool keep) {
     const QRegion wanted = dirty.intersected(m_bounds);
-    if (wanted.isEmpty()) return;
-    drawKept(painter, wanted);
+    if (wanted.isEmpty() || drawKept(painter, wanted)) return;
     const QRegion missing = wanted.subtracted(m_kept);
-    if (missing.isEmpty()) return;
 
     const QRect area = missing.boundingRect();
     if (!m_whole.isNull()) {
         // In the paint of the whole window: taken from its decode, and kept.
-        for (const QRect& rect : missing) add(m_whole, QPoint(0, 0), rect);
+        if (keep)
+            for (const QRect& rect : missing) add(m_whole, QPoint(0, 0), rect);
         drawOver(painter, m_whole, QPoint(0, 0), missing);
         return;
     }
@@ -93,7 +95,8 @@ void Picture::draw(QPainter& painter, const QRegion& dirty) {
     // A paint of a quarter of the picture or more is the whole window's (shown, exposed):
     // nothing of it is kept but what is painted again within the same paint.
     if (pixels(area) * 4 < pixels(m_bounds)) {
-        for (const QRect& rect : missing) add(decoded, area.topLeft(), rect);
+        if (keep)
+            for (const QRect& rect : missing) add(decoded, area.topLeft(), rect);
         return;
     }
     m_whole = area == m_bounds ? decoded : decode(m_bounds);
@@ -101,22 +104,36 @@ void Picture::draw(QPainter& painter, const QRegion& dirty) {
         &m_context, [this] { dropWhole(); }, Qt::QueuedConnection);
 }
 
-void Picture::drawKept(QPainter& painter, const QRegion& wanted) {
+// Rectangle by rectangle, without building regions: a box paints its rounded corners, a
+// dozen rows of a few pixels, at every change of its text.
+bool Picture::drawKept(QPainter& painter, const QRegion& wanted) {
     ++m_draw;
+    qint64 drawn = 0;
     const QRect bound = wanted.boundingRect();
     for (int row = bound.top() / kBucket; row <= bound.bottom() / kBucket; ++row) {
         for (int column = bound.left() / kBucket; column <= bound.right() / kBucket; ++column) {
             for (const std::uint32_t index : m_buckets[std::size_t(row * m_columns + column)]) {
                 const Patch& patch = m_patches[index];
-                if (m_drawnIn[index] == m_draw || !wanted.intersects(patch.rect)) continue;
+                if (m_drawnIn[index] == m_draw || !bound.intersects(patch.rect)) continue;
                 m_drawnIn[index] = m_draw;
-                const QImage view(reinterpret_cast<const uchar*>(m_pixels.data() + patch.offset),
-                                  patch.rect.width(), patch.rect.height(), patch.rect.width() * 4,
-                                  QImage::Format_RGB32);
-                drawOver(painter, view, patch.rect.topLeft(), wanted.intersected(patch.rect));
+                std::optional<QImage> view;
+                for (const QRect& rect : wanted) {
+                    const QRect part = rect & patch.rect;
+                    if (part.isEmpty()) continue;
+                    if (!view)
+                        view.emplace(reinterpret_cast<const uchar*>(m_pixels.data() + patch.offset),
+                                     patch.rect.width(), patch.rect.height(),
+                                     patch.rect.width() * 4, QImage::Format_RGB32);
+                    drawOver(painter, *view, patch.rect.topLeft(), part);
+                    drawn += pixels(part);
+                }
             }
         }
     }
+    // Patches never overlap: what they drew is all of it or not.
+    qint64 all = 0;
+    for (const QRect& rect : wanted) all += pixels(rect);
+    return drawn == all;
 }
 
 void Picture::add(const QImage& source, const QPoint& origin, const QRect& rect) {

@@ -22,8 +22,9 @@ public:
     // The part of the resource's picture that the window shows, from its top-left corner.
     Picture(QString resource, QSize shown);
 
-    // Paints the picture where dirty asks (the painter's clip is dirty or within it).
-    void draw(QPainter& painter, const QRegion& dirty);
+    // Paints the picture where dirty asks (the painter's clip is dirty or within it). keep:
+    // whether what was not kept is kept now, for the next paint.
+    void draw(QPainter& painter, const QRegion& dirty, bool keep = true);
 
     // Where the picture shows.
     const QRect& bounds() const { return m_bounds; }
@@ -41,7 +42,8 @@ private:
     };
     static constexpr int kBucket = 32;  // the side of the squares that index the patches
 
-    void drawKept(QPainter& painter, const QRegion& wanted);
+    // Draws what is kept of wanted; true when that was all of it.
+    bool drawKept(QPainter& painter, const QRegion& wanted);
     void add(const QImage& source, const QPoint& origin, const QRect& rect);
     void dropWhole();
 

@@ -18,9 +18,12 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "form.h"
 #include "qt_support.h"
@@ -35,6 +38,7 @@ namespace {
 struct Frame {
     QPixmap pixmap;
     QRegion corners;
+    std::size_t look = 0;  // the same for frames drawn alike
 };
 
 QRegion seeThrough(const QPixmap& frame) {
@@ -79,6 +83,7 @@ Frame frameFor(QWidget* box, const QStyleOptionFrame& panel) {
     const auto [known, added] = corners.try_emplace(look);
     if (added) known->second = seeThrough(frame.pixmap);
     frame.corners = known->second;
+    frame.look = qHash(look);
     return frame;
 }
 
@@ -168,6 +173,8 @@ public:
 
 protected:
     bool event(QEvent* event) override {
+        // The look depends on state that only events change; a paint changes none of it.
+        if (event->type() != QEvent::Paint) m_lookStale = true;
         switch (event->type()) {
             case QEvent::FocusIn:
             case QEvent::KeyPress:
@@ -225,18 +232,14 @@ protected:
         refreshLook();
         const bool quick = quiet() && fits(text);
         QPainter painter(this);
-        painter.save();
-        painter.setClipRegion(m_corners);
-        painter.translate(-pos());
-        m_form.paintBackground(painter, m_corners.translated(pos()));
-        painter.restore();
         if (!quick) {
+            drawUnderCorners(painter);
             painter.end();
             settle();
             QLineEdit::paintEvent(event);
             return;
         }
-        painter.drawPixmap(0, 0, m_frame);
+        drawFrame(painter);
         painter.setClipRect(m_contents);
         painter.setPen(palette().color(QPalette::Text));
         if (text.size() == 1) {
@@ -281,6 +284,91 @@ private:
 
     static constexpr int kNarrowest = 50;
 
+    // What the window paints under the rounded corners.
+    void drawUnderCorners(QPainter& painter, bool keep = true) const {
+        painter.save();
+        painter.setClipRegion(m_corners.region);
+        painter.translate(-pos());
+        m_form.paintBackground(painter, m_corners.region.translated(pos()), keep);
+        painter.restore();
+    }
+
+    // The frame over what the window paints under its rounded corners.
+    void drawFrame(QPainter& painter) {
+        if (devicePixelRatio() != 1) {  // kept only where a pixel is a pixel
+            drawUnderCorners(painter);
+            painter.drawPixmap(0, 0, m_frame);
+            return;
+        }
+        if (m_cornersAt != pos() || m_cornersGeneration != m_form.backgroundGeneration())
+            keepUnderCorners();
+        if (m_corners.drawn.size() != m_corners.under.size() || m_cornersLook != m_frameLook)
+            composeCorners();
+        painter.drawPixmap(0, 0, m_frame);
+        const QRgb* pixels = m_corners.drawn.data();
+        for (const QRect& rect : m_corners.rects) {
+            painter.drawImage(rect.topLeft(),
+                              QImage(reinterpret_cast<const uchar*>(pixels), rect.width(),
+                                     rect.height(), rect.width() * 4, QImage::Format_RGB32));
+            pixels += rect.width() * rect.height();
+        }
+    }
+
+    // A cell's corners are drawn at every change of its text; drawn through their
+    // see-through region from the window's picture, they took as long as the rest of the
+    // box. Kept instead, a small image a corner: what the window paints under them while
+    // neither the box nor the window's background moves, and that with the frame over it
+    // while the frame stays the same.
+    void keepUnderCorners() {
+        m_cornersAt = pos();
+        m_cornersGeneration = m_form.backgroundGeneration();
+        m_corners.drawn.clear();
+        const QPoint centre = rect().center();
+        std::array<QRect, 4> quarters;
+        for (const QRect& rect : m_corners.region)
+            quarters[(rect.center().x() > centre.x() ? 1 : 0) +
+                     (rect.center().y() > centre.y() ? 2 : 0)] |= rect;
+        QImage under(size(), QImage::Format_RGB32);
+        under.fill(Qt::black);
+        {
+            QPainter painter(&under);
+            drawUnderCorners(painter, false);  // the picture keeps nothing of it: the box does
+        }
+        m_corners.rects.clear();
+        m_corners.under.clear();
+        for (const QRect& rect : quarters) {
+            if (rect.isEmpty()) continue;
+            m_corners.rects.push_back(rect);
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(under.constScanLine(y));
+                m_corners.under.insert(m_corners.under.end(), row + rect.left(),
+                                       row + rect.right() + 1);
+            }
+        }
+        m_corners.rects.shrink_to_fit();
+        m_corners.under.shrink_to_fit();
+    }
+
+    void composeCorners() {
+        m_cornersLook = m_frameLook;
+        m_corners.drawn.resize(m_corners.under.size());
+        std::size_t offset = 0;
+        for (const QRect& rect : m_corners.rects) {
+            // Opaque throughout: the frame covers what the see-through pixels leave.
+            QImage corner(reinterpret_cast<uchar*>(m_corners.drawn.data() + offset), rect.width(),
+                          rect.height(), rect.width() * 4, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&corner);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(0, 0,
+                              QImage(reinterpret_cast<const uchar*>(m_corners.under.data() + offset),
+                                     rect.width(), rect.height(), rect.width() * 4,
+                                     QImage::Format_RGB32));
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.drawPixmap(-rect.topLeft(), m_frame);
+            offset += std::size_t(rect.width()) * std::size_t(rect.height());
+        }
+    }
+
     // A screen reader that starts later reads the held text from QLineEdit.
     void accessibilityActiveChanged(bool active) override {
         m_screenReader = active;
@@ -306,6 +394,8 @@ private:
 
     // Brings the frame, its corners and the text's place up to date.
     void refreshLook() {
+        if (!m_lookStale) return;
+        m_lookStale = false;
         QStyleOptionFrame panel;
         initStyleOption(&panel);
         const Look look{panel.state,
@@ -318,8 +408,10 @@ private:
         if (!(look == m_look)) {
             m_look = look;
             Frame frame = frameFor(this, panel);
+            if (frame.corners != m_corners.region) m_cornersGeneration = 0;  // another shape
             m_frame = frame.pixmap;
-            m_corners = frame.corners;
+            m_frameLook = frame.look;
+            m_corners.region = frame.corners;
             m_contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
             m_contents = m_contents.marginsRemoved(textMargins());
             const QFontMetrics metrics = fontMetrics();
@@ -348,8 +440,18 @@ private:
     bool m_screenReader;
     std::optional<QString> m_held;
     Look m_look;
+    bool m_lookStale = true;
     QPixmap m_frame;
-    QRegion m_corners;
+    std::size_t m_frameLook = 0;
+    struct Corners {
+        QRegion region;            // where the frame lets what is under it show
+        std::vector<QRect> rects;  // a rectangle a corner, in the box
+        std::vector<QRgb> under;   // their pixels, one rectangle after the other
+        std::vector<QRgb> drawn;   // the same with the frame over them
+    } m_corners;
+    QPoint m_cornersAt;
+    std::uint64_t m_cornersGeneration = 0;  // the window's background they show; 0: none
+    std::size_t m_cornersLook = 0;          // the frame drawn over them
     QRect m_contents;
     QPointF m_textTop;
     QPointF m_baseline;
