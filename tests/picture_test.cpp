@@ -115,7 +115,6 @@ private slots:
         QCOMPARE(differing(painted(picture, corners), whole, corners), 0);
         QCOMPARE(picture.keptPixels(), std::size_t(18));
     }
-
 };
 
 QTEST_MAIN(PictureTest)

@@ -56,8 +56,7 @@ void drawOver(QPainter& painter, const QImage& image, const QPoint& origin, cons
     }
 }
 
-void drawOver(QPainter& painter, const QImage& image, const QPoint& origin,
-              const QRegion& region) {
+void drawOver(QPainter& painter, const QImage& image, const QPoint& origin, const QRegion& region) {
     for (const QRect& rect : region) drawOver(painter, image, origin, rect);
 }
 

@@ -359,10 +359,10 @@ private:
                           rect.height(), rect.width() * 4, QImage::Format_ARGB32_Premultiplied);
             QPainter painter(&corner);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(0, 0,
-                              QImage(reinterpret_cast<const uchar*>(m_corners.under.data() + offset),
-                                     rect.width(), rect.height(), rect.width() * 4,
-                                     QImage::Format_RGB32));
+            painter.drawImage(
+                0, 0,
+                QImage(reinterpret_cast<const uchar*>(m_corners.under.data() + offset),
+                       rect.width(), rect.height(), rect.width() * 4, QImage::Format_RGB32));
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
             painter.drawPixmap(-rect.topLeft(), m_frame);
             offset += std::size_t(rect.width()) * std::size_t(rect.height());
