@@ -73,10 +73,23 @@ def focus_output(output):
     subprocess.run(["xdotool", "windowfocus", "--sync", output], check=True, timeout=5)
 
 
+def window_size(x_window):
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", x_window],
+                              capture_output=True, text=True, timeout=5).stdout
+    size = dict(line.split("=", 1) for line in geometry.split())
+    return int(size["WIDTH"]), int(size["HEIGHT"])
+
+
 def click(output, x, y):
-    """A click at a place of the compositor's output."""
-    subprocess.run(["xdotool", "mousemove", "--window", output, str(x), str(y), "click", "1"],
-                   check=True, timeout=5)
+    """A click at a place of the compositor's output. Weston's X11 back end takes the
+    pointer's place as it enters the output window and then follows only its motion, which
+    it may have clamped at an edge: the pointer leaves the window first, so that it enters
+    where the click is."""
+    width, height = window_size(output)
+    subprocess.run(["xdotool", "mousemove", "--sync", "--window", output, str(width + 5),
+                    str(height + 5)], check=True, timeout=5)
+    subprocess.run(["xdotool", "mousemove", "--sync", "--window", output, str(x), str(y),
+                    "click", "1"], check=True, timeout=5)
 
 
 def bar_buttons(output, socket, title):
@@ -278,10 +291,7 @@ def active(accessible):
 def grab(x_window):
     """The rows of the X window's pixels, as RGB bytes. The pointer, which Mutter draws on
     its output, is moved out of the way first: to the last pixel."""
-    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", x_window],
-                              capture_output=True, text=True, timeout=5).stdout
-    size = dict(line.split("=", 1) for line in geometry.split())
-    width, height = int(size["WIDTH"]), int(size["HEIGHT"])
+    width, height = window_size(x_window)
     subprocess.run(["xdotool", "mousemove", "--window", x_window, str(width - 1),
                     str(height - 1)], check=True, timeout=5)
     raw = subprocess.run(["import", "-window", x_window, "-depth", "8", "rgb:-"],
