@@ -71,6 +71,8 @@ public:
         return backend;
     }
 
+    long long now() const override { return m_inner.now(); }
+
 private:
     ui::TimerEngine& m_inner;
     bench::LatenessTally& m_tally;

@@ -152,6 +152,35 @@ private slots:
                 QStringLiteral("%1 frames in a second at %2 Hz").arg(frames.painted).arg(rate)));
     }
 
+    // A change after a quiet spell, the clock's once a second, is painted at once: no timer
+    // wakes the program a frame later to find nothing more to paint.
+    void quietWindowPaintsWithoutFrameTimer() {
+        MainWindowBench bench;
+        QWidget* surface = bench.window().surface();
+        QCoreApplication::processEvents();
+        int frameTicks = 0;
+        int clockTicks = 0;
+        bench.services.time.watchTicks([&](const std::string& timer) {
+            frameTicks += timer.ends_with(".frames");
+            clockTicks += timer.ends_with(".Timer4");
+        });
+        struct Paints : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                count += event->type() == QEvent::Paint;
+                return false;
+            }
+        } paints;
+        surface->installEventFilter(&paints);
+        for (int second = 0; second < 3; ++second) {
+            bench.advance(1000);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(clockTicks >= 2);
+        QCOMPARE(paints.count, clockTicks);  // the clock's label, once a second
+        QCOMPARE(frameTicks, 0);
+    }
+
     // Every credit shrinks by 20 twips a tick until the next step would go below zero: it
     // stops there at 15 twips. The widest goes last and reveals the box, which grows to
     // full size in 94 ticks; the letter comes exactly two seconds later.

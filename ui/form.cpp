@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "accessible_widgets.h"
@@ -69,7 +70,8 @@ public:
 protected:
     // The 5 ms timers change the cells faster than any screen shows them: paint at most
     // once a frame, all that changed since, rather than once a change. A request that comes
-    // within a frame of the last paint waits for the frame's tick.
+    // within a frame of the last paint waits for the frame's tick; one after a quiet spell
+    // (the clock's second) paints at once, and no timer wakes the program after it.
     bool event(QEvent* event) override {
         if (event->type() == QEvent::WindowActivate)
             QMetaObject::invokeMethod(
@@ -79,9 +81,14 @@ protected:
                 m_pending = true;
                 return true;
             }
-            m_framing = true;
+            const long long now = m_form.services().timers().now();
             const int frame = frameMs(this);
-            m_frames->start(frame, frame);
+            if (m_painted && now - *m_painted < frame) {
+                m_framing = m_pending = true;
+                m_frames->start(frame, static_cast<int>(*m_painted + frame - now));
+                return true;
+            }
+            m_painted = now;
         }
         return QWidget::event(event);
     }
@@ -128,6 +135,7 @@ private:
             return;
         }
         m_pending = false;
+        m_painted = m_form.services().timers().now();
         QEvent request(QEvent::UpdateRequest);
         QWidget::event(&request);  // paints now, past the frame check
     }
@@ -136,8 +144,9 @@ private:
     QPointer<QWidget> m_lastFocused;
     std::unique_ptr<TimerBackend> m_frames;
     QMetaObject::Connection m_focusWatch;
-    bool m_framing = false;  // a frame was painted less than a frame ago
-    bool m_pending = false;  // and something changed since
+    std::optional<long long> m_painted;  // when the window was last painted
+    bool m_framing = false;              // the frame timer runs
+    bool m_pending = false;              // and something changed since the last paint
 };
 
 class FormSurface : public QWidget {

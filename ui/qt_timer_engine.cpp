@@ -152,4 +152,8 @@ std::unique_ptr<TimerBackend> QtTimerEngine::create(const std::string&,
     return std::make_unique<Scheduler::Backend>(*m_scheduler, std::move(tick));
 }
 
+long long QtTimerEngine::now() const {
+    return monotonicNow() / kPerMs;
+}
+
 }  // namespace ui

@@ -36,6 +36,8 @@ public:
     // name: the window's and the timer's names, "Form1.Timer4", for the engine's bookkeeping.
     virtual std::unique_ptr<TimerBackend> create(const std::string& name,
                                                  std::function<void()> tick) = 0;
+    // Milliseconds on the clock the timers keep, from an origin of the engine's own.
+    virtual long long now() const = 0;
 };
 
 class Clock {

@@ -19,7 +19,7 @@ public:
     // Fires every tick due up to now + ms in time order; ticks due at the same instant
     // fire in the order their timers were started. Handlers take no time.
     void advance(long long ms);
-    long long now() const { return m_now; }
+    long long now() const override { return m_now; }
     void stopAll();
     // The name of the timer whose tick is running, innermost first; "" between ticks.
     std::string firing() const { return m_firing.empty() ? std::string() : m_firing.back(); }
