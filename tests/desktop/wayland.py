@@ -116,12 +116,18 @@ def bar_buttons(output, socket, title):
 
 def check_bar(checks, output, socket, title):
     """Closing is all the title bar offers: one button, at the right end."""
-    # A window is in Weston's scene before its first frame is drawn.
-    buttons = poll(lambda: bar_buttons(output, socket, title) or None, 10 * SLOW) or []
-    checks.check(len(buttons) == 1 and buttons[0][1] <= CLOSE_FROM_RIGHT,
-                 f"«{title}»: кнопки в заголовке {buttons} (от правого края), нужна одна "
+    # A window is in Weston's scene before its first frame is drawn, and until its bar is
+    # drawn what lies beneath shows there: the bar is read until it shows one button.
+    seen = []
+
+    def closing_only():
+        seen[:] = bar_buttons(output, socket, title)
+        return len(seen) == 1 and seen[0][1] <= CLOSE_FROM_RIGHT
+
+    checks.check(poll(closing_only, 10 * SLOW),
+                 f"«{title}»: кнопки в заголовке {seen} (от правого края), нужна одна "
                  f"«закрыть» в последних {CLOSE_FROM_RIGHT} точках")
-    return buttons
+    return seen
 
 
 @contextlib.contextmanager
