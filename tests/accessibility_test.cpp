@@ -95,6 +95,10 @@ class AccessibilityTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A screen reader runs: the program's boxes are what it reads, from the start.
+    void init() { QAccessible::setActive(true); }
+    void cleanup() { QAccessible::setActive(false); }
+
     void everyWindowNamesItsControls() {
         MainWindowBench bench;
         checkWindow(bench.window());

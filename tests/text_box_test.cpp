@@ -1,5 +1,6 @@
-// A cell's character drawn without QLineEdit laying it out: it shows at once, and whatever
-// reads the box from inside (a click, the keyboard, a screen reader) finds it there.
+// A box drawn without QLineEdit until someone comes in, and a cell's character drawn
+// without QLineEdit laying it out: it shows at once, and whatever reads the box from inside
+// (a click, the keyboard, a screen reader) finds it there.
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
@@ -52,71 +53,104 @@ private slots:
         QTest::newRow("click") << "click";
         QTest::newRow("keyboard focus") << "focus";
         QTest::newRow("a key") << "key";
-        QTest::newRow("unlocked") << "unlock";
         QTest::newRow("screen reader starts") << "screen reader";
     }
 
+    // A box nobody has come into is no QLineEdit yet; whoever comes in meets one, in its
+    // place (name, geometry, stack, Tab order), holding its character.
     void characterIsThereForWhoeverComesIn() {
         QFETCH(QString, way);
         MainWindowBench bench;
         auto& cell = bench.window().control<ui::TextBox>("ch7");
-        QLineEdit* edit = editOf(cell);
+        QWidget* standIn = cell.widget();
+        QVERIFY(!editOf(cell));
         cell.setText("5");
         cell.setText("8");
         QCOMPARE(cell.text(), std::string("8"));
+        QWidget* surface = standIn->parentWidget();
+        const QRect place = standIn->geometry();
+        const int stacked = surface->children().indexOf(standIn);
+        // By name: a screen reader brings every box in at once, the neighbours too.
+        const QString before = standIn->previousInFocusChain()->objectName();
+        const QString after = standIn->nextInFocusChain()->objectName();
+        QApplication::setActiveWindow(standIn->window());
         if (way == "click") {
-            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::mouseClick(standIn, Qt::LeftButton);
         } else if (way == "focus") {
-            QApplication::setActiveWindow(edit->window());
-            edit->setFocus(Qt::TabFocusReason);
-            QVERIFY(edit->hasFocus());
+            standIn->setFocus(Qt::TabFocusReason);
         } else if (way == "key") {
-            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        } else if (way == "unlock") {
-            cell.setLocked(false);
+            QTest::keyClick(standIn, Qt::Key_A, Qt::ControlModifier);
         } else {
             QAccessible::setActive(true);
         }
+        QLineEdit* edit = editOf(cell);
+        QVERIFY(edit);
         QCOMPARE(edit->text(), QString("8"));
         QCOMPARE(accessibleValue(cell), QString("8"));
         QCOMPARE(cell.text(), std::string("8"));
+        if (way == "focus" || way == "click") QVERIFY(edit->hasFocus());
+        if (way == "key") QCOMPARE(edit->selectedText(), QString("8"));  // Ctrl+A reached it
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(edit->objectName(), QString("ch7"));
+        QCOMPARE(edit->geometry(), place);
+        QVERIFY(edit->isVisible());
+        QCOMPARE(surface->children().indexOf(edit), stacked);
+        QCOMPARE(edit->previousInFocusChain()->objectName(), before);
+        QCOMPARE(edit->nextInFocusChain()->objectName(), after);
+        cell.setText("3");
+        QCOMPARE(editOf(cell), edit);  // once in, it stays
     }
 
     // Tab into a history row, filled or empty: the caret and the selection stay put until
     // the focus has been reported (Qt reports it to screen readers as setFocus returns; told
     // of a caret first, a screen reader takes the row as focused and says nothing), and the
-    // text is then selected, ready to copy.
+    // text is then selected, ready to copy; so too for a row nobody had come into.
     void tabFocusComesBeforeTheCaret_data() {
         QTest::addColumn<QString>("text");
-        QTest::newRow("filled") << "ЮЭШ";
-        QTest::newRow("wide") << "123456789012345";
-        QTest::newRow("empty") << "";
+        QTest::addColumn<bool>("screenReader");
+        for (const bool screenReader : {true, false}) {
+            const char* who = screenReader ? "screen reader, " : "keyboard, ";
+            QTest::addRow("%sfilled", who) << "ЮЭШ" << screenReader;
+            QTest::addRow("%swide", who) << "123456789012345" << screenReader;
+            QTest::addRow("%sempty", who) << "" << screenReader;
+        }
     }
     void tabFocusComesBeforeTheCaret() {
         QFETCH(QString, text);
+        QFETCH(bool, screenReader);
+        QAccessible::setActive(screenReader);
         MainWindowBench bench;
         auto& slot = bench.window().control<ui::TextBox>("Text8");
         slot.setText(text.toStdString());
-        QLineEdit* edit = editOf(slot);
-        QApplication::setActiveWindow(edit->window());
+        QApplication::setActiveWindow(slot.widget()->window());
         int moves = 0;
-        connect(edit, &QLineEdit::cursorPositionChanged, this, [&] { ++moves; });
-        connect(edit, &QLineEdit::selectionChanged, this, [&] { ++moves; });
-        edit->setFocus(Qt::TabFocusReason);
-        QVERIFY(edit->hasFocus());
+        if (QLineEdit* edit = editOf(slot)) {
+            connect(edit, &QLineEdit::cursorPositionChanged, this, [&] { ++moves; });
+            connect(edit, &QLineEdit::selectionChanged, this, [&] { ++moves; });
+        }
+        QVERIFY(screenReader == (editOf(slot) != nullptr));
+        slot.widget()->setFocus(Qt::TabFocusReason);
+        QLineEdit* edit = editOf(slot);
+        QVERIFY(edit && edit->hasFocus());
         QCOMPARE(moves, 0);
+        QVERIFY(!edit->hasSelectedText());
         QCoreApplication::processEvents();
         QCOMPARE(edit->selectedText(), text);
     }
 
-    // Longer texts, and anything written while a screen reader runs, go to QLineEdit at once.
-    void longerTextsAndScreenReadersGetItAtOnce() {
+    // A text too wide for its row even drawn narrower goes to QLineEdit, which scrolls it
+    // and shows its beginning; and anything written while a screen reader runs.
+    void tooWideTextsAndScreenReadersGetItAtOnce() {
         MainWindowBench bench;
         auto& slot = bench.window().control<ui::TextBox>("Text1");
         slot.setText("7");
-        slot.setText("123456789012345");
-        QCOMPARE(editOf(slot)->text(), QString("123456789012345"));
-        QCOMPARE(editOf(slot)->cursorPosition(), 0);  // shows its beginning
+        slot.setText("123456789012345");  // drawn narrower
+        QVERIFY(!editOf(slot));
+        const std::string wide(40, '8');
+        slot.setText(wide);
+        QVERIFY(editOf(slot));
+        QCOMPARE(editOf(slot)->text().toStdString(), wide);
+        QCOMPARE(editOf(slot)->cursorPosition(), 0);
 
         auto& cell = bench.window().control<ui::TextBox>("sym3");
         cell.setText("Q");
@@ -130,43 +164,50 @@ private slots:
     void drawnAsQLineEditDrawsIt_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("narrowed");  // to fit: only while read-only
         QTest::newRow("digit cell") << "ch7"
-                                    << "3";
+                                    << "3" << false;
         QTest::newRow("letter cell") << "sym4"
-                                     << "W";
+                                     << "W" << false;
         QTest::newRow("kerned history row") << "Text8"
-                                            << "AVAWATLTYo";
+                                            << "AVAWATLTYo" << false;
         QTest::newRow("digits history row") << "Text1"
-                                            << "0123456789";
+                                            << "0123456789" << false;
+        QTest::newRow("widest history row") << "Text8" << QString("Щ").repeated(15) << true;
     }
 
-    // A held character looks like one QLineEdit holds, and the quick drawing of a quiet box
-    // like QLineEdit's own (but for a level of rounding in the corners).
+    // A box nobody has come into looks like the QLineEdit that takes its place: its quick
+    // drawing of a quiet box, and (but for a level of rounding in the corners) its own. So
+    // does a character the QLineEdit only holds.
     void drawnAsQLineEditDrawsIt() {
         QFETCH(QString, box);
         QFETCH(QString, text);
+        QFETCH(bool, narrowed);
         MainWindowBench bench;
         auto& cell = bench.window().control<ui::TextBox>(box.toStdString());
-        // Drawn once in its first colours: the quick drawing follows a change of them.
+        // Drawn once in its first colours: the drawing follows a change of them.
         cell.setText("5");
         cell.widget()->grab();
         cell.setForeColor(ui::rgb(200, 0, 0));
         cell.setBackColor(ui::rgb(255, 255, 200));
-        QAccessible::setActive(true);
-        cell.setText(text.toStdString());  // straight into QLineEdit
-        const QImage taken = cell.widget()->grab().toImage();
+        cell.setText(text.toStdString());
+        QVERIFY(!editOf(cell));
+        const QImage standIn = cell.widget()->grab().toImage();
+        QAccessible::setActive(true);  // comes in, the text straight into QLineEdit
+        QVERIFY(editOf(cell));
+        QCOMPARE(cell.widget()->grab().toImage(), standIn);
+
         cell.setText("5");
         QAccessible::setActive(false);
         cell.setText(text.toStdString());  // one character is only held: QLineEdit has "5"
         QCOMPARE(editOf(cell)->text(), text.size() == 1 ? QString("5") : text);
-        const QImage quick = cell.widget()->grab().toImage();
-        QCOMPARE(quick, taken);
+        QCOMPARE(cell.widget()->grab().toImage(), standIn);
 
         cell.setLocked(false);  // an editable box always paints as QLineEdit
-        QCOMPARE(farApart(cell.widget()->grab().toImage(), quick), 0);
+        if (!narrowed) QCOMPARE(farApart(cell.widget()->grab().toImage(), standIn), 0);
         cell.setLocked(true);
         cell.setText("");
-        QVERIFY(cell.widget()->grab().toImage() != quick);  // the text does show
+        QVERIFY(cell.widget()->grab().toImage() != standIn);  // the text does show
     }
 
     void windowShowsWhatChanged_data() {

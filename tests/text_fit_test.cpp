@@ -1,9 +1,11 @@
 // Every text fits its control as the user sees it: each label and button caption of every
 // window, wrapped where the control wraps, and the widest result each panel can produce in
 // its history rows. Run as built and again at twice the scale (QT_SCALE_FACTOR=2).
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
 #include <QtTest>
@@ -190,9 +192,13 @@ private slots:
         QTest::newRow("mixed") << 15 << (letters + QStringList{"0", "8"});
         QTest::newRow("binary") << 22 << QStringList{"0", "1"};
     }
+    // As QLineEdit lays them out; a row nobody has come into draws just as QLineEdit
+    // does (text_box_test).
     void widestResults() {
         QFETCH(int, firstSlot);
         QFETCH(QStringList, widest);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
         MainWindowBench bench;
         for (int k = 0; k < generators::kSlots; ++k) {
             auto& slot =

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 #include "form.h"
 #include "qt_support.h"
@@ -24,6 +25,22 @@ void Control::attach(QWidget* widget, const Rect& bounds, bool covers) {
     m_widget->setObjectName(toQString(m_name));
     m_widget->setFont(toQFont(Font{}));
     setBounds(bounds);
+}
+
+QWidget* Control::replaceWidget(QWidget* successor) {
+    QWidget* old = std::exchange(m_widget, successor);
+    successor->setObjectName(old->objectName());
+    successor->setFont(old->font());
+    successor->setPalette(old->palette());
+    successor->setGeometry(old->geometry());
+    if (!old->mask().isEmpty()) successor->setMask(old->mask());
+    successor->setFocusPolicy(old->focusPolicy());
+    successor->setAccessibleName(old->accessibleName());
+    successor->setAccessibleDescription(old->accessibleDescription());
+    successor->stackUnder(old);
+    QWidget::setTabOrder(old, successor);
+    successor->setHidden(old->isHidden());
+    return old;
 }
 
 void Control::setBounds(const Rect& bounds) {

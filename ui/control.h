@@ -54,6 +54,10 @@ public:
 
 protected:
     void attach(QWidget* widget, const Rect& bounds, bool covers = false);
+    // SUCCESSOR takes the widget's place: its name, geometry and mask, visibility, font,
+    // palette, focus policy, what screen readers are told, and its place in the stack and
+    // in the Tab order. Returns the old widget, still there, for the caller to retire.
+    QWidget* replaceWidget(QWidget* successor);
     void setBounds(const Rect& bounds);
     // Runs a handler of this control through the one dispatch.
     void raise(const std::function<void()>& handler);

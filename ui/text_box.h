@@ -25,6 +25,8 @@ public:
     void announce(const std::string& message);
 
 private:
+    QWidget* comeIn();
+
     bool m_multiLine;
 };
 
