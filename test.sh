@@ -14,7 +14,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
     weston qt6-wayland mutter orca speech-dispatcher
 
 cd "$root"
-find app bench generators graph info tests ui utilities \( -name '*.h' -o -name '*.cpp' \) -print0 |
+find app bench generators graph info plugins tests ui utilities \( -name '*.h' -o -name '*.cpp' \) -print0 |
     xargs -0 -r clang-format --dry-run --Werror
 
 ctest --test-dir "$root/build" --output-on-failure -j2

@@ -41,7 +41,7 @@ title_bar() {
     find "$1" -path '*/randgen/plugins/wayland-decoration-client/*.so' | head -n 1
 }
 plugin=$(title_bar "$work/prefix")
-[[ -n "$plugin" ]] || fail "нет заголовка окон для Wayland после установки"
+[[ -n "$plugin" ]] || fail "нет заголовка окон для Wayland после установки (почему он не собран, сказал CMake)"
 # Sections read first: grep -q ends at the first match, and readelf's write then fails.
 sections() {
     readelf -S "$1"

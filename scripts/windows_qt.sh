@@ -75,7 +75,7 @@ licences() {
     /usr/bin/python3 "$root/scripts/qt_licences.py" "$home/source/qtbase" "$home/build" \
         "$prefix/licenses" "$home/source" >&2 || fail "лицензии не собраны"
     printf '%s\n' "${flags[@]}" >"$prefix/licenses/build-flags.txt"
-    rm -rf "$home/build" "$home/source" "$home/apt"
+    rm -rf "$home/build" "$home/source"
     touch "$prefix/.complete"
 }
 if [[ -f "$home/.installed" ]]; then
@@ -86,55 +86,9 @@ fi
 
 say "первая сборка Qt $version для Windows в $home (около часа на двух ядрах)"
 rm -rf "$home"
-mkdir -p "$home/apt/lists/partial" "$home/apt/sources.list.d" "$home/source"
 
-# Debian's source package, from the same Debian mirrors the machine installs from: each
-# enabled "deb" entry of the machine's release is listed again as "deb-src" in a private
-# apt configuration, so the machine's own sources stay as they are.
-codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-[[ -n "$codename" ]] || fail "не удалось узнать выпуск Debian"
-for file in /etc/apt/sources.list.d/*.sources; do
-    [[ -f "$file" ]] || continue
-    awk -v codename="$codename" '
-        function flush() {
-            if (stanza != "" && isdeb && suited && enabled)
-                printf "%s\n", stanza
-            stanza = ""; isdeb = 0; suited = 0; enabled = 1
-        }
-        BEGIN { enabled = 1 }
-        /^[[:space:]]*#/ { next }
-        /^[[:space:]]*$/ { flush(); next }
-        {
-            line = $0
-            if (tolower($1) == "types:") {
-                for (i = 2; i <= NF; i++) if ($i == "deb") isdeb = 1
-                line = "Types: deb-src"
-            }
-            if (tolower($1) == "suites:")
-                for (i = 2; i <= NF; i++) if ($i == codename || index($i, codename "-") == 1) suited = 1
-            if (tolower($1) == "enabled:" && tolower($2) == "no") enabled = 0
-            stanza = stanza line "\n"
-        }
-        END { flush() }' "$file"
-done >"$home/apt/sources.list.d/debian-src.sources"
-for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [[ -f "$file" ]] || continue
-    awk -v codename="$codename" '$1 == "deb" {
-            for (i = 2; i <= NF; i++)
-                if ($i == codename || index($i, codename "-") == 1) { $1 = "deb-src"; print; next }
-        }' "$file"
-done >"$home/apt/sources.list.d/debian-src.list"
-[[ -s "$home/apt/sources.list.d/debian-src.sources" || -s "$home/apt/sources.list.d/debian-src.list" ]] ||
-    fail "в источниках apt нет записи «deb» для $codename"
-
-# apt's _apt user can't reach a cache inside root's home, and apt would fall back to root
-# with a warning on every file: say so at once. Packages are still checked against the
-# machine's keys.
-apt_options=(-o "APT::Sandbox::User=root" -o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$home/apt/sources.list.d"
-             -o "Dir::State::Lists=$home/apt/lists" -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache=")
-say "скачивание исходников qt6-base $debian_version"
-apt-get "${apt_options[@]}" update -q >&2 || fail "apt-get update не удался"
-(cd "$home/source" && apt-get "${apt_options[@]}" source --download-only -q "qt6-base=$debian_version" >&2) ||
+# Debian's source package, from the same Debian mirrors the machine installs from.
+"$root/scripts/debian_source.sh" qt6-base "$debian_version" "$home/source" ||
     fail "не удалось скачать исходники qt6-base $debian_version"
 (cd "$home/source" && dpkg-source --no-check -x ./*.dsc qtbase >&2) || fail "исходники не распаковались"
 

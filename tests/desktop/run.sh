@@ -50,6 +50,10 @@ if [[ $check == wayland ]]; then
     installed=$(mktemp -d)
     trap 'rm -rf "$installed"' EXIT
     cmake --install "$build" --prefix "$installed" >/dev/null
+    if [[ -z $(find "$installed" -path '*/randgen/plugins/wayland-decoration-client/*.so') ]]; then
+        echo "Заголовок окон для Wayland не собран (почему, сказал CMake)" >&2
+        exit 1
+    fi
     run="$installed/bin/randgen"
 fi
 # A check that finds it cannot run says why and exits 77 (the Orca check, beside a user's
