@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QWidget>
 #include <QtTest>
 
@@ -124,6 +125,25 @@ private slots:
         QCOMPARE(bench.text("Label6"), std::string("10:00:02"));
         bench.advance(5);
         QCOMPARE(bench.text("Label6"), std::string("10:00:03"));
+    }
+
+    // Each second the clock is drawn again alone, the photograph and the red line through
+    // its foot under it: the window then shows what it shows drawn whole afresh.
+    void clockDrawnAloneMatchesTheWhole() {
+        MainWindowBench bench;
+        QWidget* window = bench.window().window();
+        const auto shown = [&] {
+            QCoreApplication::processEvents();
+            return window->screen()
+                ->grabWindow(window->winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage first = shown();
+        bench.advance(1000);
+        const QImage next = shown();
+        QVERIFY(next != first);  // the second has changed
+        QCOMPARE(next, window->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     // Over an hour of ticks that each come late, the clock shows every second once; the

@@ -375,13 +375,30 @@ void Form::paintBackground(QPainter& painter, const QRegion& dirty, bool keep) c
             toPixels(Rect{image->left(), image->top(), image->width(), image->height()});
         if (image->visible() && dirty.intersects(at)) painter.drawPixmap(at, image->pixmap());
     }
+    const QRect bounds = dirty.boundingRect();
     for (const Line* line : m_lines) {
-        const QPoint from(toPixels(line->x1()), toPixels(line->y1()));
-        const QPoint to(toPixels(line->x2()), toPixels(line->y2()));
+        QPoint from(toPixels(line->x1()), toPixels(line->y1()));
+        QPoint to(toPixels(line->x2()), toPixels(line->y2()));
         const int reach = line->penWidth();
         if (!line->visible() ||
             !dirty.intersects(QRect(from, to).normalized().adjusted(-reach, -reach, reach, reach)))
             continue;
+        // A line across the window drawn again under a clock's digits: only as much of it as
+        // reaches the part painted (and past it by its width, its ends outside), so that
+        // the same pixels come out. Slanted lines are drawn whole: cut, their steps could
+        // fall elsewhere.
+        const QRect near = bounds.adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1);
+        const auto cut = [](int& a, int& b, int low, int high) {
+            const bool forward = a <= b;
+            int& first = forward ? a : b;
+            int& last = forward ? b : a;
+            first = std::max(first, low);
+            last = std::min(last, high);
+        };
+        if (from.y() == to.y())
+            cut(from.rx(), to.rx(), near.left(), near.right());
+        else if (from.x() == to.x())
+            cut(from.ry(), to.ry(), near.top(), near.bottom());
         painter.setPen(QPen(toQColor(line->color()), line->penWidth()));
         painter.drawLine(from, to);
     }
