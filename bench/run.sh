@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Measures the program against a bare Qt window doing the same timing work, on a private Xvfb.
-# Usage: bench/run.sh [--quick] [--build-dir DIR]   (Release build, build-release by default)
+# Usage: bench/run.sh [--quick] [--accessibility] [--build-dir DIR]
+#   (Release build, build-release by default; --accessibility: both run with a session bus and
+#   the accessibility bus, as under a screen reader)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-release
 quick=0
+accessibility=0
 
 fail() {
     echo "bench: $*" >&2
@@ -15,19 +18,30 @@ fail() {
 while (($#)); do
     case $1 in
     --quick) quick=1 ;;
+    --accessibility) accessibility=1 ;;
     --build-dir)
         (($# >= 2)) || fail "--build-dir needs a folder"
         build=$2
         shift
         ;;
     -h | --help)
-        sed -n 2,3p "${BASH_SOURCE[0]}" | sed 's/^# //'
+        sed -n 2,5p "${BASH_SOURCE[0]}" | sed 's/^# //'
         exit 0
         ;;
     *) fail "unknown argument $1 (try --help)" ;;
     esac
     shift
 done
+
+# Under --accessibility, in a session of the desktop checks' own (its bus, the accessibility
+# bus and registry, and accessibility on in Qt as a screen reader turns it on): this script
+# again, inside it.
+if ((accessibility)) && [[ -z "${RANDGEN_BENCH_IN_SESSION:-}" ]]; then
+    args=(--accessibility --build-dir "$build")
+    ((quick)) && args+=(--quick)
+    RANDGEN_BENCH_IN_SESSION=1 exec bash "$root/tests/desktop/session.sh" \
+        bash "${BASH_SOURCE[0]}" "${args[@]}"
+fi
 
 # Seconds from exec. Idle runs: CPU over [idle_from, idle_from + idle_for], memory at
 # memory_at. Busy runs: CPU and 5 ms ticks from busy_from, for busy_for. The floor loop:
@@ -85,7 +99,7 @@ mkdir -m 0700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 export QT_QPA_PLATFORM=xcb
 # No session bus: Qt gives up at once instead of starting dbus-launch.
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus
+((accessibility)) || export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus
 unset WAYLAND_DISPLAY SESSION_MANAGER
 
 # measure OUTPUT PROBE-OPTIONS... -- COMMAND...
@@ -185,7 +199,7 @@ row() { # LABEL PROGRAM BARE PROGRAM-SPREAD BARE-SPREAD
 kb_to_mb() { awk '{printf "%.3f\n", $1 / 1024}'; }
 
 echo
-echo "randgen bench: $(if ((quick)); then echo quick; else echo full; fi), $reps rounds, $build_type, Xvfb $DISPLAY, $((SECONDS - started)) s"
+echo "randgen bench: $(if ((quick)); then echo quick; else echo full; fi)$(((accessibility)) && echo ", accessibility bus"), $reps rounds, $build_type, Xvfb $DISPLAY, $((SECONDS - started)) s"
 echo "load average before: $load_before   after: $load_after   ($(nproc) cores)"
 echo "all cores busy during the runs: ${machine_busy}% (the bench itself takes a few %; more means other work)"
 echo "CPU windows: idle ${idle_for} s from ${idle_from} s, busy ${busy_for} s from ${busy_from} s after exec"
