@@ -19,7 +19,7 @@ command -v "$compiler" >/dev/null || fail "нет $compiler (пакет g++-ming
 sources=(utilities/windows_media_control.cpp utilities/windows_management.cpp
          utilities/windows_layers_probe.cpp)
 inputs=("${sources[@]}" utilities/windows_media_control.h utilities/windows_management.h
-        ui/platform.h ui/runtime_error.h scripts/windows_layers.sh)
+        ui/platform_layers.h ui/runtime_error.h scripts/windows_layers.sh)
 probe=$out/windows_layers_probe.exe
 
 # Linking statically takes a while: build only when an input is newer than the program.

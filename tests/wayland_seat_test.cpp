@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/window_activation_wayland.h"
+#include "ui/platform/window_activation_wayland.h"
 
 namespace {
 

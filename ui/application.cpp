@@ -19,12 +19,12 @@
 #endif
 
 #include "faces.h"
+#include "platform/window_activation.h"
 #include "qt_dialogs.h"
 #include "qt_support.h"
 #include "qt_timer_engine.h"
 #include "system_clock.h"
 #include "system_random.h"
-#include "window_activation.h"
 
 namespace ui {
 namespace {

@@ -34,9 +34,9 @@
 #include "image.h"
 #include "line.h"
 #include "picture.h"
+#include "platform/window_activation.h"
 #include "qt_support.h"
 #include "timer.h"
-#include "window_activation.h"
 
 namespace ui {
 namespace {

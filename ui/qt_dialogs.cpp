@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include "platform/window_activation.h"
 #include "qt_support.h"
-#include "window_activation.h"
 
 namespace ui {
 

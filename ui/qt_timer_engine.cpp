@@ -13,7 +13,7 @@
 #include <tuple>
 #include <utility>
 
-#include "timer_alarm.h"
+#include "platform/timer_alarm.h"
 
 namespace ui {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform.h"
+#include "platform_layers.h"
 
 namespace ui {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kernel_entropy.h"
+#include "platform/kernel_entropy.h"
 #include "services.h"
 
 namespace ui {

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "ui/platform.h"
+#include "ui/platform_layers.h"
 #include "ui/services.h"
 
 namespace utilities {

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "ui/platform.h"
+#include "ui/platform_layers.h"
 
 namespace utilities {
 

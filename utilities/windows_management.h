@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/platform.h"
+#include "ui/platform_layers.h"
 
 // Declared here so that this header does not bring the Windows headers to its users.
 struct IDispatch;

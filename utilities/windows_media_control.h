@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/platform.h"
+#include "ui/platform_layers.h"
 
 namespace utilities {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "kernel_entropy.h"
-#include "runtime_error.h"
+#include "ui/runtime_error.h"
 
 namespace ui {
 
