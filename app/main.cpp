@@ -7,11 +7,11 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "utilities/windows_management.h"
-#include "utilities/windows_media_control.h"
+#include "utilities/platform/management_windows.h"
+#include "utilities/platform/media_control_windows.h"
 #else
-#include "utilities/linux_management.h"
-#include "utilities/linux_media_control.h"
+#include "utilities/platform/management_linux.h"
+#include "utilities/platform/media_control_linux.h"
 #endif
 
 namespace {

@@ -18,8 +18,8 @@
 #include "ui/command_button.h"
 #include "ui/form_instance.h"
 #include "ui/list_box.h"
-#include "utilities/linux_management.h"
-#include "utilities/linux_media_control.h"
+#include "utilities/platform/management_linux.h"
+#include "utilities/platform/media_control_linux.h"
 
 namespace {
 

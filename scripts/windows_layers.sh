@@ -16,11 +16,12 @@ fail() {
 compiler=x86_64-w64-mingw32-g++-posix
 command -v "$compiler" >/dev/null || fail "нет $compiler (пакет g++-mingw-w64-x86-64-posix)"
 
-sources=(utilities/windows_media_control.cpp utilities/windows_management.cpp
-         utilities/windows_layers_probe.cpp)
-inputs=("${sources[@]}" utilities/windows_media_control.h utilities/windows_management.h
+layers=utilities/platform
+sources=("$layers/media_control_windows.cpp" "$layers/management_windows.cpp"
+         "$layers/layers_probe_windows.cpp")
+inputs=("${sources[@]}" "$layers/media_control_windows.h" "$layers/management_windows.h"
         ui/platform_layers.h ui/runtime_error.h scripts/windows_layers.sh)
-probe=$out/windows_layers_probe.exe
+probe=$out/layers_probe.exe
 
 # Linking statically takes a while: build only when an input is newer than the program.
 stale=0

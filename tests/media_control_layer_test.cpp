@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "utilities/linux_media_control.h"
+#include "utilities/platform/media_control_linux.h"
 
 using utilities::LinuxMediaControl;
 

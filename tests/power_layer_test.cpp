@@ -32,7 +32,7 @@
 #include "tests/support/main_window_bench.h"
 #include "tests/support/virtual_time.h"
 #include "ui/runtime_error.h"
-#include "utilities/linux_management.h"
+#include "utilities/platform/management_linux.h"
 #include "utilities/power_requests.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The management service on Windows: IDispatch late binding over CoGetObject, with every
 // HRESULT turned into a RuntimeError that names the step.
-#include "windows_management.h"
+#include "management_windows.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // The media control commands on Windows: the command string, re-encoded to the ANSI code
 // page, through mciSendStringA.
-#include "windows_media_control.h"
+#include "media_control_windows.h"
 
 #include <windows.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "ui/runtime_error.h"
-#include "utilities/windows_management.h"
-#include "utilities/windows_media_control.h"
+#include "utilities/platform/management_windows.h"
+#include "utilities/platform/media_control_windows.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ constexpr const char* kQuery = "Select * from Win32_OperatingSystem";
 int usage() {
     std::fputs(
         "Использование:\n"
-        "  windows_layers_probe media                     команды дверцы привода f:\n"
-        "  windows_layers_probe management-dry [МОНИКЕР]  запрос без вызова методов\n"
-        "  windows_layers_probe call МЕТОД --really       вызвать МЕТОД (ShutDown, Reboot)\n",
+        "  layers_probe media                     команды дверцы привода f:\n"
+        "  layers_probe management-dry [МОНИКЕР]  запрос без вызова методов\n"
+        "  layers_probe call МЕТОД --really       вызвать МЕТОД (ShutDown, Reboot)\n",
         stderr);
     return 2;
 }

@@ -1,6 +1,6 @@
 // The management service on Linux: the local root\cimv2 namespace and its operating-system
 // object, whose ShutDown and Reboot become logind's PowerOff and Reboot on the system bus.
-#include "linux_management.h"
+#include "management_linux.h"
 
 #include <poll.h>
 #include <systemd/sd-bus.h>

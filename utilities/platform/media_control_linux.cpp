@@ -1,5 +1,5 @@
 // The CD window's media control commands on Linux.
-#include "linux_media_control.h"
+#include "media_control_linux.h"
 
 #include <fcntl.h>
 #include <linux/cdrom.h>
