@@ -13,7 +13,7 @@
 #include "tests/support/main_window_bench.h"
 #include "ui/label.h"
 #include "ui/line.h"
-#include "ui/qt_support.h"
+#include "ui/qt_dialogs.h"
 
 using testing::MainWindowBench;
 

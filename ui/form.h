@@ -57,6 +57,8 @@ public:
     void show();
     void hide();
     bool isVisible() const;
+    // The window of the form shown last, while it exists; nullptr before the first show.
+    static QWidget* lastShownWindow();
 
     // Controls by their names, for the windows' own lookups and for tests.
     Control* find(const std::string& name) const;

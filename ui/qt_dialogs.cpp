@@ -8,10 +8,18 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include "form.h"
 #include "platform/window_activation.h"
 #include "qt_support.h"
 
 namespace ui {
+
+QWidget* dialogParent() {
+    if (const Form* owner = boxOwner()) return owner->window();
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    QWidget* last = Form::lastShownWindow();
+    return last && last->isVisible() ? last : nullptr;
+}
 
 Answer QtDialogs::message(const std::string& text, const std::string& title, Buttons buttons,
                           Icon icon) {

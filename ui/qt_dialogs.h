@@ -3,7 +3,14 @@
 
 #include "services.h"
 
+class QWidget;
+
 namespace ui {
+
+// The window a modal box belongs to: the one whose handler opens it, else the active one,
+// else the one shown last, so that boxes open over the program even where no window
+// manager tells which window is active.
+QWidget* dialogParent();
 
 class QtDialogs : public Dialogs {
 public:

@@ -43,10 +43,6 @@ QFont toQFont(const Font& font);
 // The icon of a Qt resource: one picture, or every size in a resource folder.
 QIcon iconFrom(const std::string& resource);
 
-// The window a modal box belongs to: the active one, or else the one shown last, so that
-// boxes open over the program even where no window manager tells which window is active.
-QWidget* dialogParent();
-
 inline void setColor(QWidget* widget, QPalette::ColorRole role, Color color) {
     QPalette palette = widget->palette();
     palette.setColor(role, toQColor(color));
