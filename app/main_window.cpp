@@ -3,13 +3,12 @@
 
 #include <cmath>
 
+#include "ui/colors.h"
 #include "utilities/color_chooser.h"
 
 namespace app {
 namespace {
 
-constexpr ui::Color kRed = ui::rgb(255, 0, 0);
-constexpr ui::Color kYellow = ui::rgb(255, 255, 0);
 // How long after a full second the clock ticks: past it even if the timer fires a little
 // early or the system clock is being slewed.
 constexpr int kPastTheSecondMs = 5;
@@ -20,14 +19,14 @@ MainWindow::MainWindow(ui::Services& services)
     : ui::Form(services, "Form1", "Генератор случайных чисел. Pell", 11190, 8250),
       Label6(*this, "Label6", "", {840, 0, 4095, 615}),
       Label7(*this, "Label7", "", {5520, 0, 5535, 615}),
-      Line7(*this, "Line7", 0, 600, 11160, 600, kRed),
-      Line6(*this, "Line6", 0, 1080, 11280, 1080, kRed),
-      Line2(*this, "Line2", 0, 7680, 11160, 7680, kRed),
-      Line1_0(*this, "Line1(0)", 2640, 600, 2640, 7680, kRed),
-      Line1_4(*this, "Line1(4)", 5400, 0, 5400, 7680, kRed),
-      Line3(*this, "Line3", 8400, 600, 8400, 7680, kRed),
-      Line4(*this, "Line4", 5400, 7680, 5400, 8280, kRed),
-      Line5(*this, "Line5", 8400, 7680, 8400, 8280, kRed),
+      Line7(*this, "Line7", 0, 600, 11160, 600, ui::kRed),
+      Line6(*this, "Line6", 0, 1080, 11280, 1080, ui::kRed),
+      Line2(*this, "Line2", 0, 7680, 11160, 7680, ui::kRed),
+      Line1_0(*this, "Line1(0)", 2640, 600, 2640, 7680, ui::kRed),
+      Line1_4(*this, "Line1(4)", 5400, 0, 5400, 7680, ui::kRed),
+      Line3(*this, "Line3", 8400, 600, 8400, 7680, ui::kRed),
+      Line4(*this, "Line4", 5400, 7680, 5400, 8280, ui::kRed),
+      Line5(*this, "Line5", 8400, 7680, 8400, 8280, ui::kRed),
       Label3(*this, "Label3", kContactAddress, {480, 7800, 4455, 615}),
       Label4(*this, "Label4", "Мессенджер: 123-456-789", {5880, 7800, 2535, 495}),
       Label5(*this, "Label5", "pell@example.org", {8520, 7800, 3015, 615}),
@@ -63,12 +62,12 @@ MainWindow::MainWindow(ui::Services& services)
     setPicture(":/assets/background.jpg");
 
     for (ui::Label* clock : {&Label6, &Label7}) {
-        clock->setForeColor(kRed);
+        clock->setForeColor(ui::kRed);
         clock->setFont({18, true});
         clock->onClick(disarming([] {}));
     }
     for (ui::Label* contact : {&Label3, &Label4, &Label5}) {
-        contact->setForeColor(kYellow);
+        contact->setForeColor(ui::kYellow);
         contact->setFont({9.75, true});
     }
     Label6.setAccessibleValueName("Часы");

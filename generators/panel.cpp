@@ -4,15 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/colors.h"
+
 namespace generators {
 namespace {
-
-constexpr ui::Color kYellow = ui::rgb(255, 255, 0);
-constexpr ui::Color kBlue = ui::rgb(0, 0, 255);
-constexpr ui::Color kGreen = ui::rgb(0, 255, 0);
-constexpr ui::Color kWhite = ui::rgb(255, 255, 255);
-constexpr ui::Color kPeach = ui::rgb(255, 224, 192);
-constexpr ui::Color kOrange = ui::rgb(255, 128, 0);
 
 // A result as a screen reader should say it: character by character, so that a synthesiser
 // reads neither a long number nor a word, and each capital named as one (the letter panels
@@ -53,8 +48,8 @@ std::array<std::unique_ptr<ui::TextBox>, kSlots> makeSlots(ui::Form& form,
             form, "Text" + std::to_string(layout.firstSlot + k - 1),
             ui::Rect{layout.left, 1200.0 + 480 * (k - 1), layout.wide, 495});
         slot->setLocked(true);
-        slot->setForeColor(kBlue);
-        slot->setBackColor(kWhite);
+        slot->setForeColor(ui::kBlue);
+        slot->setBackColor(ui::kWhite);
         slot->setFont({12});
         slot->setAccessibleName(layout.title + ", история, строка " + std::to_string(k));
         rows[k - 1] = std::move(slot);
@@ -163,7 +158,7 @@ Panel::Panel(ui::Form& form, const PanelLayout& layout, ui::Int16& position,
                  {layout.left + layout.generateOffset, 5280, layout.generateWidth, 855}),
       m_clearHistory(form, layout.clearHistoryName, "Удалить историю",
                      {layout.left, 5520, layout.narrow, 615}) {
-    m_heading.setForeColor(kYellow);
+    m_heading.setForeColor(ui::kYellow);
     m_heading.setFont({12, true});
     m_heading.setAccessibleName(layout.title);
     const std::string title = layout.title + ", ";
@@ -173,12 +168,12 @@ Panel::Panel(ui::Form& form, const PanelLayout& layout, ui::Int16& position,
     m_clearResult.setAccessibleName("Удалить результат, " + layout.title);
     m_clearHistory.setAccessibleName("Удалить историю, " + layout.title);
 
-    m_clearResult.setFaceColor(kGreen);
+    m_clearResult.setFaceColor(ui::kGreen);
     m_clearResult.setFont({9.75});
     for (int n = 1; n <= kCells; ++n) m_countList.addItem(" " + std::to_string(n));
     m_countList.setPrompt("Выберите длину результата");
-    m_clearHistory.setFaceColor(kPeach);
-    m_generate.setFaceColor(kOrange);
+    m_clearHistory.setFaceColor(ui::kPeach);
+    m_generate.setFaceColor(ui::kOrange);
 
     for (int k = 1; k <= kCells; ++k) {
         const double left = layout.left + 480.0 * ((k - 1) % 5);
@@ -186,7 +181,7 @@ Panel::Panel(ui::Form& form, const PanelLayout& layout, ui::Int16& position,
         auto cell = std::make_unique<ui::TextBox>(form, layout.cellNames[k - 1],
                                                   ui::Rect{left, top, 495, 495});
         cell->setLocked(true);
-        cell->setForeColor(kGreen);
+        cell->setForeColor(ui::kGreen);
         cell->setFont({13.5, true});
         cell->setAccessibleName(title + "символ " + std::to_string(k));
         // A click still selects and copies; Tab goes by to what a person acts on.

@@ -1,20 +1,12 @@
 // The graph window.
 #include "graph_window.h"
 
+#include "ui/colors.h"
 #include "ui/values.h"
 #include "utilities/color_chooser.h"
 
 namespace graph {
 namespace {
-
-constexpr ui::Color kBlack = 0x00000000;
-constexpr ui::Color kWhite = 0x00FFFFFF;
-constexpr ui::Color kRed = 0x000000FF;
-constexpr ui::Color kBlue = 0x00FF0000;
-constexpr ui::Color kYellow = 0x0000FFFF;
-constexpr ui::Color kPurple = 0x00C000C0;
-constexpr ui::Color kOrange = 0x000080FF;
-constexpr ui::Color kGreen = 0x0000FF00;
 
 struct PointRow {
     const char* option;
@@ -30,13 +22,13 @@ struct PointRow {
 
 // Row order of the coordinates panel.
 constexpr std::array<PointRow, kPoints> kPointRows = {{
-    {"Option2", 0x00FFFFFF, 840, 480, "Белая точка:", "Label42", "Label49", "Label50", 1560},
-    {"Option5", 0x00000000, 840, 600, "Чёрная точка:", "Label43", "Label51", "Label52", 2160},
-    {"Option6", 0x000000FF, 840, 720, "Красная точка:", "Label44", "Label53", "Label54", 2760},
-    {"Option3", 0x00FFFF00, 840, 960, "Голубая точка", "Label45", "Label55", "Label56", 3360},
-    {"Option4", 0x00FF00FF, 840, 840, "Розовая точка", "Label46", "Label57", "Label58", 3960},
-    {"Option1", 0x0000C000, 840, 1080, "Зелёная точка:", "Label47", "Label59", "Label60", 4440},
-    {"Option7", 0x00FF0000, 840, 1200, "Синяя точка", "Label48", "Label61", "Label62", 5040},
+    {"Option2", ui::kWhite, 840, 480, "Белая точка:", "Label42", "Label49", "Label50", 1560},
+    {"Option5", ui::kBlack, 840, 600, "Чёрная точка:", "Label43", "Label51", "Label52", 2160},
+    {"Option6", ui::kRed, 840, 720, "Красная точка:", "Label44", "Label53", "Label54", 2760},
+    {"Option3", ui::kCyan, 840, 960, "Голубая точка", "Label45", "Label55", "Label56", 3360},
+    {"Option4", ui::kMagenta, 840, 840, "Розовая точка", "Label46", "Label57", "Label58", 3960},
+    {"Option1", ui::kDarkGreen, 840, 1080, "Зелёная точка:", "Label47", "Label59", "Label60", 4440},
+    {"Option7", ui::kBlue, 840, 1200, "Синяя точка", "Label48", "Label61", "Label62", 5040},
 }};
 enum { kWhitePoint, kBlackPoint, kRedPoint, kCyanPoint, kPinkPoint, kGreenPoint, kBluePoint };
 
@@ -72,8 +64,8 @@ constexpr std::array<const char*, 16> kLeftNumbers = {
 
 GraphWindow::GraphWindow(ui::Services& services)
     : ui::Form(services, "Form2", "Генератор случайных графиков. Pell", 9480, 6150),
-      Line1(*this, "Line1", 840, 360, 840, 4200, kBlack),
-      Line2(*this, "Line2", 840, 4200, 5520, 4200, kBlack),
+      Line1(*this, "Line1", 840, 360, 840, 4200, ui::kBlack),
+      Line2(*this, "Line2", 840, 4200, 5520, 4200, ui::kBlack),
       Label40(*this, "Label40", "y", {720, 0, 255, 375}),
       Label39(*this, "Label39", "X", {5520, 4080, 255, 375}),
       Label41(*this, "Label41", "Программные координаты:", {5880, 840, 3600, 615}),
@@ -88,19 +80,19 @@ GraphWindow::GraphWindow(ui::Services& services)
       Command3(*this, "Command3", "C", {240, 4320, 135, 195}),
       Цвет(*this, "Цвет", "Настройка цвета", [this] { Цвет_Click(); }),
       CommonDialog1(*this, "CommonDialog1") {
-    setBackColor(kGreen);
+    setBackColor(ui::kGreen);
 
     // The grid: every 120 twips; every second vertical line runs on below the axis as a
     // tick, and most horizontal lines every 240 start at the window's left edge.
     for (int x = 960, n = 1; x <= 5520; x += 120, ++n) {
         const double bottom = (x - 1080) % 240 == 0 ? 4440 : 4200;
         m_grid.push_back(std::make_unique<ui::Line>(*this, "GridV" + std::to_string(n), x, 360, x,
-                                                    bottom, kBlack));
+                                                    bottom, ui::kBlack));
     }
     for (int y = 480, n = 1; y <= 4080; y += 120, ++n) {
         const bool fromEdge = (y - 480) % 240 == 0 && y <= 3840 && y != 1440;
         m_grid.push_back(std::make_unique<ui::Line>(*this, "GridH" + std::to_string(n),
-                                                    fromEdge ? 0 : 840, y, 5520, y, kBlack));
+                                                    fromEdge ? 0 : 840, y, 5520, y, ui::kBlack));
     }
 
     for (int n = 1; n <= 20; ++n) {
@@ -135,7 +127,7 @@ GraphWindow::GraphWindow(ui::Services& services)
     for (ui::Label* axis : {&Label40, &Label39}) axis->setFont({12, true});
     // The "X" stands where the last grid line comes down: centred, it keeps clear of it.
     Label39.setCentred(true);
-    Label41.setForeColor(kYellow);
+    Label41.setForeColor(ui::kYellow);
     Label41.setFont({13.5, true});
 
     for (int i = 0; i < kPoints; ++i) {
@@ -146,7 +138,7 @@ GraphWindow::GraphWindow(ui::Services& services)
         point.option->setVisible(false);
         point.caption = std::make_unique<ui::Label>(*this, row.captionLabel, row.caption,
                                                     ui::Rect{5880, row.rowTop, 960, 450});
-        point.caption->setForeColor(kWhite);
+        point.caption->setForeColor(ui::kWhite);
         point.caption->setFont({9.75, true, "Courier New"});
         // Two lines, clear of the separator under the row.
         point.caption->setLineSpacing(85);
@@ -155,7 +147,7 @@ GraphWindow::GraphWindow(ui::Services& services)
         point.y = std::make_unique<ui::Label>(*this, row.yLabel, "",
                                               ui::Rect{8160, row.rowTop, 1215, 375});
         for (ui::Label* value : {point.x.get(), point.y.get()}) {
-            value->setForeColor(kPurple);
+            value->setForeColor(ui::kPurple);
             value->setFont({12});
             value->setAccessibleDescription("Координата в единицах окна (твипах)");
         }
@@ -167,11 +159,11 @@ GraphWindow::GraphWindow(ui::Services& services)
         if (i > 0)
             m_separators.push_back(
                 std::make_unique<ui::Line>(*this, "Separator" + std::to_string(i), 5880,
-                                           row.rowTop - 60, 9480, row.rowTop - 60, kBlue));
+                                           row.rowTop - 60, 9480, row.rowTop - 60, ui::kBlue));
     }
 
     for (const SegmentEnds& ends : kSegmentEnds) {
-        auto line = std::make_unique<ui::Line>(*this, ends.name, 0, 0, 0, 0, kRed);
+        auto line = std::make_unique<ui::Line>(*this, ends.name, 0, 0, 0, 0, ui::kRed);
         line->setPenWidth(2);  // over the black grid
         line->setVisible(false);
         m_segments.push_back({std::move(line), ends.from, ends.to});
@@ -182,7 +174,7 @@ GraphWindow::GraphWindow(ui::Services& services)
     Label30.setFont({15.75, true});
 
     for (ui::CommandButton* button : {&Command2, &Command1}) {
-        button->setFaceColor(kOrange);
+        button->setFaceColor(ui::kOrange);
         button->setFont({9.75});
     }
     Command1.onClick([this] { Command1_Click(); });

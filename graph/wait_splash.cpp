@@ -1,6 +1,8 @@
 // The "Wait" splash.
 #include "wait_splash.h"
 
+#include "ui/colors.h"
+
 namespace graph {
 
 WaitSplash::WaitSplash(ui::Services& services, ui::FormInstance<GraphWindow>& graphWindow)
@@ -17,13 +19,13 @@ WaitSplash::WaitSplash(ui::Services& services, ui::FormInstance<GraphWindow>& gr
     // but never shown.
     setClosable(false);
     setAccessibleName("Подождите: открывается генератор графиков");
-    setBackColor(0x00FFFFFF);
-    Label5.setForeColor(0x0000FF00);
+    setBackColor(ui::kWhite);
+    Label5.setForeColor(ui::kGreen);
     Label5.setFont({24, true});
-    Label1.setForeColor(0x000000FF);
+    Label1.setForeColor(ui::kRed);
     Label1.setFont({36, true});
-    Label2_0.setForeColor(0x00FFFF00);
-    for (ui::Label* credit : {&Label3_0, &Label4_0}) credit->setForeColor(0x0000FFFF);
+    Label2_0.setForeColor(ui::kCyan);
+    for (ui::Label* credit : {&Label3_0, &Label4_0}) credit->setForeColor(ui::kYellow);
     for (ui::Label* credit : {&Label2_0, &Label3_0, &Label4_0}) credit->setFont({13.5});
     // The credits say what they show, without the blanks that place them.
     Label4_0.setAccessibleName("PELL");

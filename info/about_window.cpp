@@ -1,17 +1,11 @@
 // The About window.
 #include "about_window.h"
 
+#include "ui/colors.h"
 #include "ui/runtime_error.h"
 
 namespace info {
 namespace {
-
-constexpr ui::Color kGreen = 0x0000FF00;
-constexpr ui::Color kRed = 0x000000FF;
-constexpr ui::Color kYellow = 0x0000FFFF;
-constexpr ui::Color kPink = 0x00FF80FF;
-constexpr ui::Color kWhite = 0x00FFFFFF;
-constexpr ui::Color kBlack = 0x00000000;
 
 constexpr double kShrinkStep = 20;
 constexpr double kGrowStep = 20;
@@ -35,7 +29,7 @@ AboutWindow::AboutWindow(ui::Services& services)
     : ui::Form(services, "Form4", "Информация о данной программе", 5535, 3495),
       Image1(*this, "Image1", ":/assets/about.jpg", {0, 0, 5535, 3495}),
       Label5(*this, "Label5", "        2008 Year", {0, 0, 4335, 855}),
-      Line1(*this, "Line1", 0, 840, 5520, 840, kRed),
+      Line1(*this, "Line1", 0, 840, 5520, 840, ui::kRed),
       Text1(*this, "Text1", {480, 840, 4695, 300}, true),
       Command1(*this, "Command1", "Не нажимать!!", {240, 960, 1695, 1095}),
       Label1(*this, "Label1", "ZOR_Цифровые технологии", {120, 2400, 2295, 975}),
@@ -50,21 +44,21 @@ AboutWindow::AboutWindow(ui::Services& services)
       Timer4(*this, "Timer4", 5, false, [this] { shrink(Label1, Timer4); }),
       Timer5(*this, "Timer5", 5, false, [this] { Timer5_Timer(); }),
       Timer6(*this, "Timer6", 2000, false, [this] { Timer6_Timer(); }) {
-    Label5.setForeColor(kGreen);
+    Label5.setForeColor(ui::kGreen);
     // Narrowed, so that the year keeps its line in the face that stands in for this one.
     Label5.setFont({36, true, "Pristina", 85});
     Text1.setVisible(false);
     Text1.setLocked(true);
-    Text1.setForeColor(kWhite);
-    Text1.setBackColor(kBlack);
+    Text1.setForeColor(ui::kWhite);
+    Text1.setBackColor(ui::kBlack);
     Text1.setFont({9.75});
-    Command1.setFaceColor(kPink);
+    Command1.setFaceColor(ui::kPink);
     Command1.setFont({12, true});
-    Label1.setForeColor(kRed);
+    Label1.setForeColor(ui::kRed);
     Label1.setFont({12, true});
-    Label6.setForeColor(kYellow);
+    Label6.setForeColor(ui::kYellow);
     Label6.setFont({12, true});
-    Label4.setForeColor(kYellow);
+    Label4.setForeColor(ui::kYellow);
     Label4.setFont({13.5});
 
     // The credits say what they show, without the blanks that place them.

@@ -3,12 +3,10 @@
 
 #include <initializer_list>
 
+#include "ui/colors.h"
+
 namespace info {
 namespace {
-
-constexpr ui::Color kWhite = 0x00FFFFFF;
-constexpr ui::Color kBlack = 0x00000000;
-constexpr ui::Color kGreen = 0x0000FF00;
 
 constexpr double kGrowStep = 20;
 constexpr double kFullHeight = 4485;
@@ -115,14 +113,14 @@ HiddenMessageWindow::HiddenMessageWindow(ui::Services& services)
       Command2(*this, "Command2", "Закрыть программу", {4560, 3960, 1695, 1095}),
       Text1(*this, "Text1", {1320, 120, 3735, 270}, true),
       Timer1(*this, "Timer1", 5, false, [this] { Timer1_Timer(); }) {
-    setBackColor(kWhite);
+    setBackColor(ui::kWhite);
     Text1.setText(kLetter);
     Text1.setVisible(false);
-    Text1.setForeColor(kWhite);
-    Text1.setBackColor(kBlack);
+    Text1.setForeColor(ui::kWhite);
+    Text1.setBackColor(ui::kBlack);
     Text1.setFont({9.75, true});
     for (ui::CommandButton* button : {&Command1, &Command3, &Command2}) {
-        button->setFaceColor(kGreen);
+        button->setFaceColor(ui::kGreen);
         button->setFont({13.5});
     }
     setTabOrder({&Command1, &Command2, &Command3, &Text1});

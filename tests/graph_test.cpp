@@ -46,7 +46,7 @@ const char* kSegments[] = {"Line75", "Line77", "Line78", "Line79", "Line80", "Li
 const char* kAlreadyOpen = "Один генератор уже открыт.";
 
 void checkCreationState(MainWindowBench& bench, graph::GraphWindow& w) {
-    QCOMPARE(w.backColor(), ui::Color(0x0000FF00));
+    QCOMPARE(w.backColor(), ui::rgb(0, 255, 0));
     QCOMPARE(w.openMarker(), std::string("C"));
     for (const Row& row : kRows) {
         QVERIFY(!point(w, row.option).visible());
@@ -277,8 +277,8 @@ private slots:
             QCOMPARE(at(w, name), position);
             QCOMPARE(point(w, name).width(), 135.0);
         }
-        QCOMPARE(point(w, "Option3").color(), ui::Color(0x00FFFF00));
-        QCOMPARE(point(w, "Option1").color(), ui::Color(0x0000C000));
+        QCOMPARE(point(w, "Option3").color(), ui::rgb(0, 255, 255));
+        QCOMPARE(point(w, "Option1").color(), ui::rgb(0, 192, 0));
         const std::pair<const char*, QRectF> buttons[] = {
             {"Command2", {5880, 0, 2055, 855}},
             {"Command1", {7920, 0, 1575, 855}},
@@ -556,7 +556,7 @@ private slots:
 
         bench.closeWindow(*w);
         w = &opener(bench).graphWindow().show();
-        QCOMPARE(w->backColor(), ui::Color(0x0000FF00));
+        QCOMPARE(w->backColor(), ui::rgb(0, 255, 0));
         bench.boxes().pickColor(std::nullopt);
         bench.boxes().answer(ui::Answer::Yes);
         bench.click(*w, "Цвет");

@@ -204,7 +204,7 @@ private slots:
         info::HiddenMessageWindow& w = openWindow(bench);
         QCOMPARE(w.caption(), std::string("Привет!!Я рад что ты тут!!!"));
         QCOMPARE(w.surface()->size(), QSize(416, 335));  // 6240 x 5025 twips
-        QCOMPARE(w.backColor(), ui::Color(0x00FFFFFF));
+        QCOMPARE(w.backColor(), ui::rgb(255, 255, 255));
         const auto& picture = w.control<ui::Image>("Image1");
         QCOMPARE(QRectF(picture.left(), picture.top(), picture.width(), picture.height()),
                  QRectF(0, 0, 6240, 5025));

@@ -6,6 +6,7 @@
 #include <QStaticText>
 #include <QStyleOptionButton>
 
+#include "colors.h"
 #include "form.h"
 #include "qt_support.h"
 
@@ -83,7 +84,7 @@ void CommandButton::setCaption(const std::string& caption) {
 
 void CommandButton::setFaceColor(Color color) {
     setColor(widget(), QPalette::Button, color);
-    setColor(widget(), QPalette::ButtonText, rgb(0, 0, 0));
+    setColor(widget(), QPalette::ButtonText, kBlack);
 }
 
 void CommandButton::click() {

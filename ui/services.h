@@ -2,21 +2,14 @@
 // end of the program. Production versions sit on Qt; tests hand in their own.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "colors.h"
 #include "platform_layers.h"
 
 namespace ui {
-
-// 0x00BBGGRR, as the windows write their colours.
-using Color = std::uint32_t;
-constexpr Color rgb(int red, int green, int blue) {
-    return static_cast<Color>(red) | static_cast<Color>(green) << 8 |
-           static_cast<Color>(blue) << 16;
-}
 
 // Shown by boxes whose caller names no title.
 inline const std::string kApplicationTitle = "Генератор случайных чисел";

@@ -1,13 +1,11 @@
 // The CD door window.
 #include "cd_window.h"
 
+#include "ui/colors.h"
+
 namespace utilities {
 namespace {
 
-constexpr ui::Color kRed = 0x000000FF;
-constexpr ui::Color kGreen = 0x0000FF00;
-constexpr ui::Color kCyan = 0x00FFFF00;
-constexpr ui::Color kOlive = 0x0000C0C0;
 constexpr const char* kCondensedFace = "Liberation Sans Narrow";
 
 }  // namespace
@@ -20,15 +18,15 @@ CdWindow::CdWindow(ui::Services& services)
       Command1(*this, "Command1", "Открыть", {480, 2160, 1455, 855}),
       Command2(*this, "Command2", "Закрыть", {3960, 2160, 1455, 855}),
       Label3(*this, "Label3", kCdSiteAddress, {960, 3120, 4215, 855}) {
-    Label1.setForeColor(kRed);
+    Label1.setForeColor(ui::kRed);
     Label1.setFont({12, true});
-    Label2.setForeColor(kGreen);
+    Label2.setForeColor(ui::kGreen);
     Label2.setFont({13.5, true});
-    Command1.setFaceColor(kCyan);
+    Command1.setFaceColor(ui::kCyan);
     Command1.setFont({12});
-    Command2.setFaceColor(kOlive);
+    Command2.setFaceColor(ui::kOlive);
     Command2.setFont({13.5});
-    Label3.setForeColor(kRed);
+    Label3.setForeColor(ui::kRed);
     Label3.setFont({21.75, true, kCondensedFace});
     setTabOrder({&Label1, &Command1, &Label2, &Command2, &Label3});
     Label2.setAccessibleValueName("Состояние");
