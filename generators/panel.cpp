@@ -40,11 +40,11 @@ std::array<std::string, kCells> numberedNames(const std::string& prefix) {
     return names;
 }
 
-std::array<std::unique_ptr<ui::TextBox>, kSlots> makeSlots(ui::Form& form,
-                                                           const PanelLayout& layout) {
-    std::array<std::unique_ptr<ui::TextBox>, kSlots> rows;
+std::array<std::unique_ptr<ui::LineTextBox>, kSlots> makeSlots(ui::Form& form,
+                                                               const PanelLayout& layout) {
+    std::array<std::unique_ptr<ui::LineTextBox>, kSlots> rows;
     for (int k = 1; k <= kSlots; ++k) {
-        auto slot = std::make_unique<ui::TextBox>(
+        auto slot = std::make_unique<ui::LineTextBox>(
             form, "Text" + std::to_string(layout.firstSlot + k - 1),
             ui::Rect{layout.left, 1200.0 + 480 * (k - 1), layout.wide, 495});
         slot->setLocked(true);
@@ -178,8 +178,8 @@ Panel::Panel(ui::Form& form, const PanelLayout& layout, ui::Int16& position,
     for (int k = 1; k <= kCells; ++k) {
         const double left = layout.left + 480.0 * ((k - 1) % 5);
         const double top = 6120.0 + 480.0 * ((k - 1) / 5);
-        auto cell = std::make_unique<ui::TextBox>(form, layout.cellNames[k - 1],
-                                                  ui::Rect{left, top, 495, 495});
+        auto cell = std::make_unique<ui::LineTextBox>(form, layout.cellNames[k - 1],
+                                                      ui::Rect{left, top, 495, 495});
         cell->setLocked(true);
         cell->setForeColor(ui::kGreen);
         cell->setFont({13.5, true});

@@ -11,8 +11,8 @@
 #include "ui/command_button.h"
 #include "ui/form.h"
 #include "ui/label.h"
+#include "ui/line_text_box.h"
 #include "ui/list_box.h"
-#include "ui/text_box.h"
 #include "ui/timer.h"
 #include "ui/values.h"
 
@@ -60,8 +60,8 @@ public:
     ui::CommandButton& clearResultButton() { return m_clearResult; }
     ui::CommandButton& clearHistoryButton() { return m_clearHistory; }
     // k = 1 ... 15 and 1 ... 7.
-    ui::TextBox& cell(int k) { return *m_cells.at(k - 1); }
-    ui::TextBox& slot(int k) { return *m_slots.at(k - 1); }
+    ui::LineTextBox& cell(int k) { return *m_cells.at(k - 1); }
+    ui::LineTextBox& slot(int k) { return *m_slots.at(k - 1); }
 
     // The timer that a valid length switches on.
     void setStartTimer(ui::Timer& timer) { m_startTimer = &timer; }
@@ -129,12 +129,12 @@ private:
     // Created in this order, which is the order Tab takes through the panel: down the
     // history, clear result, the length, Generate beside it, clear history under it, cells.
     ui::Label m_heading;
-    std::array<std::unique_ptr<ui::TextBox>, kSlots> m_slots;
+    std::array<std::unique_ptr<ui::LineTextBox>, kSlots> m_slots;
     ui::CommandButton m_clearResult;
     ui::ListBox m_countList;
     ui::CommandButton m_generate;
     ui::CommandButton m_clearHistory;
-    std::array<std::unique_ptr<ui::TextBox>, kCells> m_cells;
+    std::array<std::unique_ptr<ui::LineTextBox>, kCells> m_cells;
 };
 
 }  // namespace generators

@@ -30,7 +30,7 @@ AboutWindow::AboutWindow(ui::Services& services)
       Image1(*this, "Image1", ":/assets/about.jpg", {0, 0, 5535, 3495}),
       Label5(*this, "Label5", "        2008 Year", {0, 0, 4335, 855}),
       Line1(*this, "Line1", 0, 840, 5520, 840, ui::kRed),
-      Text1(*this, "Text1", {480, 840, 4695, 300}, true),
+      Text1(*this, "Text1", {480, 840, 4695, 300}),
       Command1(*this, "Command1", "Не нажимать!!", {240, 960, 1695, 1095}),
       Label1(*this, "Label1", "ZOR_Цифровые технологии", {120, 2400, 2295, 975}),
       Label6(*this, "Label6", "The programmer By", {2640, 2400, 2415, 615}),

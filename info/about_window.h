@@ -10,7 +10,7 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/line.h"
-#include "ui/text_box.h"
+#include "ui/multi_line_text_box.h"
 #include "ui/timer.h"
 
 namespace info {
@@ -38,7 +38,7 @@ private:
     ui::Image Image1;
     ui::Label Label5;
     ui::Line Line1;
-    ui::TextBox Text1;
+    ui::MultiLineTextBox Text1;
     ui::CommandButton Command1;
     ui::Label Label1;
     ui::Label Label6;

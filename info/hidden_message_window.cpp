@@ -111,7 +111,7 @@ HiddenMessageWindow::HiddenMessageWindow(ui::Services& services)
       Command1(*this, "Command1", "Прочитать послание", {0, 3960, 1815, 1095}),
       Command3(*this, "Command3", "Закрыть окошечко", {1800, 3960, 2775, 1095}),
       Command2(*this, "Command2", "Закрыть программу", {4560, 3960, 1695, 1095}),
-      Text1(*this, "Text1", {1320, 120, 3735, 270}, true),
+      Text1(*this, "Text1", {1320, 120, 3735, 270}),
       Timer1(*this, "Timer1", 5, false, [this] { Timer1_Timer(); }) {
     setBackColor(ui::kWhite);
     Text1.setText(kLetter);

@@ -7,7 +7,7 @@
 #include "ui/command_button.h"
 #include "ui/form.h"
 #include "ui/image.h"
-#include "ui/text_box.h"
+#include "ui/multi_line_text_box.h"
 #include "ui/timer.h"
 
 namespace info {
@@ -29,7 +29,7 @@ private:
     ui::CommandButton Command3;
     ui::CommandButton Command2;
     // After the buttons: the letter grows over their place, and Tab reaches it last.
-    ui::TextBox Text1;
+    ui::MultiLineTextBox Text1;
     ui::Timer Timer1;
 };
 

@@ -12,7 +12,7 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/line.h"
-#include "ui/text_box.h"
+#include "ui/multi_line_text_box.h"
 
 using testing::MainWindowBench;
 
@@ -24,8 +24,8 @@ info::AboutWindow& about(MainWindowBench& bench) {
 double width(info::AboutWindow& w, const char* label) {
     return w.control<ui::Label>(label).width();
 }
-ui::TextBox& letterBox(info::AboutWindow& w) {
-    return w.control<ui::TextBox>("Text1");
+ui::MultiLineTextBox& letterBox(info::AboutWindow& w) {
+    return w.control<ui::MultiLineTextBox>("Text1");
 }
 
 // The credits with their shrinking timers and how many ticks each shrinks for.

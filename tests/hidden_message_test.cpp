@@ -5,6 +5,7 @@
 #include "tests/support/main_window_bench.h"
 #include "ui/command_button.h"
 #include "ui/image.h"
+#include "ui/multi_line_text_box.h"
 #include "ui/text_box.h"
 
 using testing::MainWindowBench;
@@ -16,8 +17,8 @@ const char* kButtons[] = {"Command1", "Command2", "Command3"};
 info::HiddenMessageWindow& messageWindow(MainWindowBench& bench) {
     return bench.window().hiddenMessageWindow().get();
 }
-ui::TextBox& letterBox(info::HiddenMessageWindow& w) {
-    return w.control<ui::TextBox>("Text1");
+ui::MultiLineTextBox& letterBox(info::HiddenMessageWindow& w) {
+    return w.control<ui::MultiLineTextBox>("Text1");
 }
 bool pollRunning(MainWindowBench& bench) {
     return bench.timerOn("Timer5");
@@ -221,7 +222,7 @@ private slots:
             QCOMPARE(button.widget()->palette().color(QPalette::Button), QColor(Qt::green));
             QCOMPARE(button.widget()->font().pixelSize(), 18);
         }
-        ui::TextBox& box = letterBox(w);
+        ui::MultiLineTextBox& box = letterBox(w);
         QVERIFY(!box.visible());
         QVERIFY(!box.locked());
         QCOMPARE(QRectF(box.left(), box.top(), box.width(), box.height()),

@@ -10,13 +10,13 @@
 #include <functional>
 
 #include "tests/support/main_window_bench.h"
-#include "ui/text_box.h"
+#include "ui/line_text_box.h"
 
 using testing::MainWindowBench;
 
 namespace {
 
-QLineEdit* editOf(ui::TextBox& box) {
+QLineEdit* editOf(ui::LineTextBox& box) {
     return qobject_cast<QLineEdit*>(box.widget());
 }
 
@@ -36,7 +36,7 @@ int farApart(const QImage& a, const QImage& b) {
     return count;
 }
 
-QString accessibleValue(ui::TextBox& box) {
+QString accessibleValue(ui::LineTextBox& box) {
     return QAccessible::queryAccessibleInterface(box.widget())->text(QAccessible::Value);
 }
 
@@ -61,7 +61,7 @@ private slots:
     void characterIsThereForWhoeverComesIn() {
         QFETCH(QString, way);
         MainWindowBench bench;
-        auto& cell = bench.window().control<ui::TextBox>("ch7");
+        auto& cell = bench.window().control<ui::LineTextBox>("ch7");
         QWidget* standIn = cell.widget();
         QVERIFY(!editOf(cell));
         cell.setText("5");
@@ -120,7 +120,7 @@ private slots:
         QFETCH(bool, screenReader);
         QAccessible::setActive(screenReader);
         MainWindowBench bench;
-        auto& slot = bench.window().control<ui::TextBox>("Text8");
+        auto& slot = bench.window().control<ui::LineTextBox>("Text8");
         slot.setText(text.toStdString());
         QApplication::setActiveWindow(slot.widget()->window());
         int moves = 0;
@@ -142,7 +142,7 @@ private slots:
     // and shows its beginning; and anything written while a screen reader runs.
     void tooWideTextsAndScreenReadersGetItAtOnce() {
         MainWindowBench bench;
-        auto& slot = bench.window().control<ui::TextBox>("Text1");
+        auto& slot = bench.window().control<ui::LineTextBox>("Text1");
         slot.setText("7");
         slot.setText("123456789012345");  // drawn narrower
         QVERIFY(!editOf(slot));
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(editOf(slot)->text().toStdString(), wide);
         QCOMPARE(editOf(slot)->cursorPosition(), 0);
 
-        auto& cell = bench.window().control<ui::TextBox>("sym3");
+        auto& cell = bench.window().control<ui::LineTextBox>("sym3");
         cell.setText("Q");
         QAccessible::setActive(true);
         cell.setText("W");
@@ -184,7 +184,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, narrowed);
         MainWindowBench bench;
-        auto& cell = bench.window().control<ui::TextBox>(box.toStdString());
+        auto& cell = bench.window().control<ui::LineTextBox>(box.toStdString());
         // Drawn once in its first colours: the drawing follows a change of them.
         cell.setText("5");
         cell.widget()->grab();
@@ -230,8 +230,8 @@ private slots:
                 .toImage()
                 .convertToFormat(QImage::Format_RGB32);
         };
-        auto& row = bench.window().control<ui::TextBox>("Text1");
-        auto& cell = bench.window().control<ui::TextBox>("ch7");
+        auto& row = bench.window().control<ui::LineTextBox>("Text1");
+        auto& cell = bench.window().control<ui::LineTextBox>("ch7");
         row.setText("123");
         cell.setText("3");
         const QImage before = settled();

@@ -1,33 +1,28 @@
-// A text box, single or multi-line; locked ones stay selectable and copyable.
+// What one-line and multi-line text boxes share, for the windows and tests that treat them
+// alike; locked boxes stay selectable and copyable.
 #pragma once
 
 #include <string>
 
+#include "colors.h"
 #include "control.h"
-#include "services.h"
 
 namespace ui {
 
 class TextBox : public Control {
 public:
-    TextBox(Form& form, std::string name, const Rect& bounds, bool multiLine = false);
-
-    std::string text() const;
-    void setText(const std::string& text);
-    // The first line as the box shows it, wrapped at its width: what a reader meets first.
-    std::string firstLine() const;
-    bool locked() const;
-    void setLocked(bool locked);
-    void setForeColor(Color color);
-    void setBackColor(Color color);
+    virtual std::string text() const = 0;
+    virtual void setText(const std::string& text) = 0;
+    virtual bool locked() const = 0;
+    virtual void setLocked(bool locked) = 0;
+    virtual void setForeColor(Color color) = 0;
+    virtual void setBackColor(Color color) = 0;
     // Tells a screen reader what just happened to the box (one accessible event), where a
     // mere text change in a box without focus would go unsaid.
     void announce(const std::string& message);
 
-private:
-    QWidget* comeIn();
-
-    bool m_multiLine;
+protected:
+    using Control::Control;
 };
 
 }  // namespace ui
