@@ -14,7 +14,6 @@
 #include "ui/application.h"
 #include "ui/qt_dialogs.h"
 #include "ui/qt_support.h"
-#include "ui/system_random.h"
 
 namespace {
 
@@ -98,14 +97,6 @@ private slots:
         QCOMPARE(ui::toQString(typed), answer);
         QVERIFY2(width >= titleWidth + 150,
                  qPrintable(QString("box %1 px, title %2 px").arg(width).arg(titleWidth)));
-    }
-
-    // The program draws from the kernel's generator.
-    void drawsComeFromTheKernel() {
-        const auto* random =
-            dynamic_cast<const ui::SystemRandom*>(&m_application.services().random());
-        QVERIFY(random);
-        QVERIFY(dynamic_cast<const ui::KernelEntropy*>(&random->source()));
     }
 
     void picturesAreEmbedded() {

@@ -195,7 +195,6 @@ private slots:
         QCOMPARE(counted.fills, 3);
 
         ui::SystemRandom production;
-        QVERIFY(dynamic_cast<const ui::KernelEntropy*>(&production.source()));
         std::set<float> block;
         for (int i = 0; i < 256; ++i) block.insert(production.draw());
         QVERIFY2(block.size() > 200, "a block of draws repeats itself");

@@ -88,7 +88,6 @@ public:
     TimerEngine& timers() { return m_timers; }
     const Clock& clock() const { return m_clock; }
     float draw() { return m_random.draw(); }
-    const Random& random() const { return m_random; }
 
     // The boxes are modal; if the program ended while one was open, the caller's handler
     // stops there (ProgramEnded).

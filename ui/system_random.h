@@ -21,7 +21,6 @@ public:
     SystemRandom& operator=(const SystemRandom&) = delete;
 
     float draw() override;
-    const EntropySource& source() const { return *m_source; }
 
 private:
     KernelEntropy m_kernel;
