@@ -26,8 +26,9 @@ int errorCode(F&& f) {
     return 0;
 }
 
-constexpr int kOverflow = 6;
-constexpr int kTypeMismatch = 13;
+const int kOverflow = ui::RuntimeError::overflow().code();
+const int kTypeMismatch = ui::RuntimeError::typeMismatch().code();
+const int kInvalidProcedureCall = ui::RuntimeError::invalidProcedureCall().code();
 
 }  // namespace
 
@@ -139,8 +140,8 @@ private slots:
     }
 
     void letterCodeOutOfRange() {
-        QVERIFY(errorCode([] { ui::letterFromCode(256); }) != 0);
-        QVERIFY(errorCode([] { ui::letterFromCode(-1); }) != 0);
+        QCOMPARE(errorCode([] { ui::letterFromCode(256); }), kInvalidProcedureCall);
+        QCOMPARE(errorCode([] { ui::letterFromCode(-1); }), kInvalidProcedureCall);
     }
 
     // Two draws within one clock reading must differ: the clock is mixed in, not restarted from.
