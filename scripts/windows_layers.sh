@@ -20,7 +20,7 @@ layers=utilities/platform
 sources=("$layers/media_control_windows.cpp" "$layers/management_windows.cpp"
          "$layers/layers_probe_windows.cpp")
 inputs=("${sources[@]}" "$layers/media_control_windows.h" "$layers/management_windows.h"
-        ui/platform_layers.h ui/runtime_error.h scripts/windows_layers.sh)
+        "$layers/utf16_windows.h" ui/platform_layers.h ui/runtime_error.h scripts/windows_layers.sh)
 probe=$out/layers_probe.exe
 
 # Linking statically takes a while: build only when an input is newer than the program.

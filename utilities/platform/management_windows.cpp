@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/runtime_error.h"
+#include "utf16_windows.h"
 
 namespace utilities {
 
@@ -21,26 +22,6 @@ struct ComRelease {
     void operator()(IUnknown* object) const { object->Release(); }
 };
 using EnumPtr = std::unique_ptr<IEnumVARIANT, ComRelease>;
-
-std::wstring toWide(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int utf8Size = static_cast<int>(utf8.size());
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8Size, nullptr, 0);
-    if (size <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8Size, wide.data(), size);
-    return wide;
-}
-
-std::string toUtf8(const wchar_t* text, std::size_t length) {
-    if (!text || length == 0) return {};
-    const int wideSize = static_cast<int>(length);
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, wideSize, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return {};
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, wideSize, utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
 
 std::string systemMessage(HRESULT code) {
     wchar_t* buffer = nullptr;

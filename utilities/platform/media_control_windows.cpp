@@ -8,6 +8,8 @@
 
 #include <new>
 
+#include "utf16_windows.h"
+
 namespace utilities {
 
 namespace {
@@ -15,13 +17,9 @@ namespace {
 // Characters that the code page cannot hold become its default character: the command
 // then fails in winmm with a code instead of here.
 std::string toAnsi(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int utf8Size = static_cast<int>(utf8.size());
-    const int wideSize = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8Size, nullptr, 0);
-    if (wideSize <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8Size, wide.data(), wideSize);
-
+    const std::wstring wide = toWide(utf8);
+    if (wide.empty()) return {};
+    const int wideSize = static_cast<int>(wide.size());
     const int ansiSize =
         WideCharToMultiByte(CP_ACP, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr);
     if (ansiSize <= 0) return {};
