@@ -112,8 +112,7 @@ struct Environment {
 // private interface, so it is taken only into the Qt it was built with, and not when the
 // user has chosen a decoration.
 void useOwnTitleBar() {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
-        qEnvironmentVariableIsSet("QT_WAYLAND_DECORATION") ||
+    if (!onWayland() || qEnvironmentVariableIsSet("QT_WAYLAND_DECORATION") ||
         QLibraryInfo::version() !=
             QVersionNumber(QT_VERSION_MAJOR, QT_VERSION_MINOR, QT_VERSION_PATCH))
         return;

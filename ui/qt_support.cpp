@@ -1,10 +1,11 @@
-// The windows' fonts and icons as Qt's: what the runtime's Qt code shares beyond the
-// inline conversions.
+// The windows' fonts and icons as Qt's, and the platform Qt runs on: what the runtime's Qt
+// code shares beyond the inline conversions.
 #include "qt_support.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
 #include <QMap>
@@ -101,6 +102,10 @@ QFont toQFont(const Font& font) {
     qfont.setBold(font.bold);
     if (font.stretch != 100) qfont.setStretch(font.stretch);
     return qfont;
+}
+
+bool onWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 }  // namespace ui

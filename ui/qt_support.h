@@ -43,6 +43,10 @@ QFont toQFont(const Font& font);
 // The icon of a Qt resource: one picture, or every size in a resource folder.
 QIcon iconFrom(const std::string& resource);
 
+// Whether Qt draws on a Wayland compositor, which decides itself where windows go and
+// which one is active.
+bool onWayland();
+
 inline void setColor(QWidget* widget, QPalette::ColorRole role, Color color) {
     QPalette palette = widget->palette();
     palette.setColor(role, toQColor(color));

@@ -20,6 +20,7 @@
 #include <list>
 #include <map>
 
+#include "ui/qt_support.h"
 #include "window_activation_wayland.h"
 #include "xdg-activation-v1-client-protocol.h"
 
@@ -276,7 +277,7 @@ void WindowActivation::Watch::tokenDone(Pending* pending, const char* token) {
 }
 
 WindowActivation::WindowActivation() {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+    if (!onWayland()) return;
     if (auto* display = static_cast<wl_display*>(nativeResource("wl_display"))) {
         m_watch = std::make_unique<Watch>(display);
         current = m_watch.get();
