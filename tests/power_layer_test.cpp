@@ -231,7 +231,8 @@ QString failureOf(const std::string& moniker, const std::string& query, const st
         pending = objects.front()->call(
             method, [&outcome](const std::string& failure) { outcome = failure; });
     } catch (const ui::RuntimeError& error) {
-        if (error.code() != 440) return QStringLiteral("code %1").arg(error.code());
+        if (error.code() != ui::RuntimeError::automation({}).code())
+            return QStringLiteral("code %1").arg(error.code());
         return QString::fromStdString(error.description());
     }
     if (!pending && !outcome) return QStringLiteral("no call is pending: logind was not asked");

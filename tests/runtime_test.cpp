@@ -167,7 +167,7 @@ private slots:
             form->label.setWidth(-20);
             QFAIL("a negative width must raise");
         } catch (const ui::RuntimeError& error) {
-            QCOMPARE(error.code(), 380);
+            QCOMPARE(error.code(), ui::RuntimeError::invalidPropertyValue().code());
         }
         QCOMPARE(form->label.width(), 1000.0);
         form->label.setWidth(0);
