@@ -100,13 +100,13 @@ private slots:
                               {"Label4", " PELL", Qt::yellow, 18, false}};
         for (const Look& look : looks) {
             QCOMPARE(bench.text(w, look.name), std::string(look.text));
-            const QWidget* widget = w.find(look.name)->widget();
+            const QWidget* widget = w.findControl(look.name)->widget();
             QCOMPARE(widget->palette().color(QPalette::WindowText), look.color);
             QCOMPARE(widget->font().pixelSize(), look.pixels);
             QCOMPARE(widget->font().bold(), look.bold);
             QVERIFY(!widget->autoFillBackground());
         }
-        QCOMPARE(QFontInfo(w.find("Label5")->widget()->font()).family(),
+        QCOMPARE(QFontInfo(w.findControl("Label5")->widget()->font()).family(),
                  QString("Dancing Script"));  // what stands in for Pristina
         const auto& button = w.control<ui::CommandButton>("Command1");
         QCOMPARE(button.caption(), std::string("Не нажимать!!"));

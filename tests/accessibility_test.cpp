@@ -113,7 +113,7 @@ private slots:
     void namesFollowThePanels() {
         MainWindowBench bench;
         const auto name = [&](const char* control) {
-            QWidget* widget = bench.window().find(control)->widget();
+            QWidget* widget = bench.window().findControl(control)->widget();
             return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
         };
         QCOMPARE(name("Text3"), QString("Числа, история, строка 3"));
@@ -136,7 +136,7 @@ private slots:
         ui::Form& cd = bench.window().cdWindow().get();
         for (const auto& [button, said] : {std::pair{"Command1", "Открыть лоток дисковода F"},
                                            std::pair{"Command2", "Закрыть лоток дисковода F"}}) {
-            QWidget* widget = cd.find(button)->widget();
+            QWidget* widget = cd.findControl(button)->widget();
             QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name),
                      QString(said));
         }
@@ -153,8 +153,8 @@ private slots:
         QInputDialog input;
         input.setTextValue("пастилка");
         QColorDialog colours(QColor(0x12, 0x34, 0x56));
-        QList<QWidget*> fields = {bench.window().find("Text1")->widget(),
-                                  bench.window().find("CH1")->widget()};
+        QList<QWidget*> fields = {bench.window().findControl("Text1")->widget(),
+                                  bench.window().findControl("CH1")->widget()};
         for (QDialog* box : std::initializer_list<QDialog*>{&input, &colours}) {
             for (QLineEdit* line : box->findChildren<QLineEdit*>()) fields << line;
             for (QAbstractSpinBox* spin : box->findChildren<QAbstractSpinBox*>()) fields << spin;
@@ -189,7 +189,7 @@ private slots:
         bench.click(graph, "Command1");
         bench.advance(1000);
         QApplication::setActiveWindow(graph.window());
-        graph.find("Command1")->widget()->setFocus();
+        graph.findControl("Command1")->widget()->setFocus();
         const struct {
             const char* point;
             const char* colour;
@@ -205,7 +205,7 @@ private slots:
         int step = 0;
         for (const auto& row : rows) {
             QTest::keyClick(QApplication::focusWidget(), step++ % 2 ? Qt::Key_Down : Qt::Key_Tab);
-            QWidget* point = graph.find(row.point)->widget();
+            QWidget* point = graph.findControl(row.point)->widget();
             QCOMPARE(QApplication::focusWidget(), point);
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(point);
             QCOMPARE(accessible->role(), QAccessible::Graphic);
@@ -215,7 +215,7 @@ private slots:
                                             bench.text(graph, row.y)));
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), graph.find("Option1")->widget());
+        QCOMPARE(QApplication::focusWidget(), graph.findControl("Option1")->widget());
     }
 
     // Qt's colour chooser names each of its colours, and moving between them tells which.
@@ -263,7 +263,8 @@ private slots:
     // digits panel's length.
     void tabOrder() {
         MainWindowBench bench;
-        QCOMPARE(bench.window().window()->focusWidget(), bench.window().find("List2")->widget());
+        QCOMPARE(bench.window().window()->focusWidget(),
+                 bench.window().findControl("List2")->widget());
         QStringList expected;
         const char* panels[][3] = {{"Command3", "List2", "Command1"},
                                    {"Command10", "List1", "Command5"},
@@ -275,7 +276,7 @@ private slots:
             expected << panels[p][0] << panels[p][1] << panels[p][2] << clearHistory[p];
         }
         QStringList chain;
-        QWidget* widget = bench.window().find("Text1")->widget();
+        QWidget* widget = bench.window().findControl("Text1")->widget();
         for (int step = 0; step <= expected.size(); ++step) {
             chain << widget->objectName();
             do {
@@ -284,7 +285,7 @@ private slots:
         }
         QCOMPARE(chain, expected + QStringList{"Text1"});  // and round again
         for (const std::string& cell : testing::kDigitCells)
-            QCOMPARE(bench.window().find(cell)->widget()->focusPolicy(), Qt::ClickFocus);
+            QCOMPARE(bench.window().findControl(cell)->widget()->focusPolicy(), Qt::ClickFocus);
     }
 
     // The length list by keyboard: with nothing chosen the first Down, Up, Home or Space
@@ -309,7 +310,7 @@ private slots:
         QFETCH(QList<int>, keys);
         QFETCH(QString, chosen);
         MainWindowBench bench;
-        QWidget* list = bench.window().find("List2")->widget();
+        QWidget* list = bench.window().findControl("List2")->widget();
         for (int key : keys) QTest::keyClick(list, Qt::Key(key));
         QCOMPARE(QString::fromStdString(bench.window().control<ui::ListBox>("List2").text()),
                  chosen);
@@ -322,7 +323,7 @@ private slots:
         MainWindowBench bench;
         bench.services.random.setFallback(0.99f);  // every settle poll settles at once
         QApplication::setActiveWindow(bench.window().window());
-        auto* list = qobject_cast<QListWidget*>(bench.window().find("List2")->widget());
+        auto* list = qobject_cast<QListWidget*>(bench.window().findControl("List2")->widget());
         list->setFocus();
         QCOMPARE(list->currentRow(), 0);  // where focus puts it, nothing chosen
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
@@ -354,7 +355,7 @@ private slots:
         QFETCH(int, gap);
         QFETCH(QString, chosen);
         MainWindowBench bench;
-        QWidget* list = bench.window().find("List1")->widget();
+        QWidget* list = bench.window().findControl("List1")->widget();
         const quint64 first = 5'000'000;
         for (const auto& [key, text, at] :
              {std::tuple{Qt::Key_1, "1", first}, std::tuple{Qt::Key_2, "2", first + gap}}) {
@@ -372,7 +373,7 @@ private slots:
         MainWindowBench bench;
         QApplication::setActiveWindow(bench.window().window());
         for (const char* name : {"Command1", "Command3", "Command4", "List2"}) {
-            QWidget* widget = bench.window().find(name)->widget();
+            QWidget* widget = bench.window().findControl(name)->widget();
             // As the window shows it, with whatever of its neighbours overlaps it.
             QWidget* window = widget->window();
             const QRect area(widget->mapTo(window, QPoint()), widget->size());
@@ -419,7 +420,7 @@ private slots:
     // Until a length is chosen the list says so; afterwards it says which length it is.
     void listSaysNoLengthIsChosen() {
         MainWindowBench bench;
-        QWidget* list = bench.window().find("List3")->widget();
+        QWidget* list = bench.window().findControl("List3")->widget();
         const auto description = [&] {
             return QAccessible::queryAccessibleInterface(list)->text(QAccessible::Description);
         };
@@ -440,7 +441,7 @@ private slots:
     void filingIsAnnounced() {
         MainWindowBench bench;
         const auto description = [&](const std::string& name) {
-            QWidget* widget = bench.window().find(name)->widget();
+            QWidget* widget = bench.window().findControl(name)->widget();
             return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
         };
         testing::kDigitsPanel.start(bench, " 2");

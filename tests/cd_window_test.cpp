@@ -58,7 +58,7 @@ private slots:
             {"Label3", "www.example.com", {960, 3120, 4215, 855}, Qt::red, 29, true},
         };
         for (const Expected& e : controls) {
-            const ui::Control* control = w.find(e.name);
+            const ui::Control* control = w.findControl(e.name);
             QVERIFY2(control, e.name);
             const auto* button = dynamic_cast<const ui::CommandButton*>(control);
             QCOMPARE(button ? button->caption() : bench.text(w, e.name), std::string(e.text));
@@ -72,13 +72,14 @@ private slots:
             if (!button) QVERIFY(!widget->autoFillBackground());
         }
         // The condensed face of the address: narrower than the window's usual face.
-        const QWidget* address = w.find("Label3")->widget();
+        const QWidget* address = w.findControl("Label3")->widget();
         QFont usual = address->font();
         usual.setFamilies(ui::drawnFaces("MS Sans Serif"));
         QVERIFY(QFontMetrics(address->font()).horizontalAdvance("www.example.com") <
                 QFontMetrics(usual).horizontalAdvance("www.example.com"));
 
-        QCOMPARE(w.find("Command1")->widget()->nextInFocusChain(), w.find("Command2")->widget());
+        QCOMPARE(w.findControl("Command1")->widget()->nextInFocusChain(),
+                 w.findControl("Command2")->widget());
         QCOMPARE(bench.services.media.commands, Commands{});  // nothing runs at load
     }
 

@@ -288,7 +288,7 @@ private slots:
             const auto& button = w.control<ui::CommandButton>(name);
             QCOMPARE(QRectF(button.left(), button.top(), button.width(), button.height()), bounds);
         }
-        QVERIFY(!w.find("Command3")->visible());
+        QVERIFY(!w.findControl("Command3")->visible());
         QCOMPARE(w.surface()->size(), QSize(632, 410));  // 9480 x 6150 twips
     }
 
@@ -310,7 +310,7 @@ private slots:
             QCOMPARE(label.caption(), std::string(text));
             QCOMPARE(QRectF(label.left(), label.top(), label.width(), label.height()), bounds);
         }
-        const ui::Control& picture = *s.find("Image1");
+        const ui::Control& picture = *s.findControl("Image1");
         QCOMPARE(QRectF(picture.left(), picture.top(), picture.width(), picture.height()),
                  QRectF(0, 0, 5160, 3120));
         s.window()->close();  // a splash has no close box: the close is refused

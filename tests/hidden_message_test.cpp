@@ -233,9 +233,11 @@ private slots:
         QCOMPARE(box.widget()->palette().color(QPalette::Base), QColor(Qt::black));
         QCOMPARE(box.text(), info::kLetter);
         // Tab order: the three buttons, then the letter.
-        QCOMPARE(w.find("Command1")->widget()->nextInFocusChain(), w.find("Command2")->widget());
-        QCOMPARE(w.find("Command2")->widget()->nextInFocusChain(), w.find("Command3")->widget());
-        QCOMPARE(w.find("Command3")->widget()->nextInFocusChain(), box.widget());
+        QCOMPARE(w.findControl("Command1")->widget()->nextInFocusChain(),
+                 w.findControl("Command2")->widget());
+        QCOMPARE(w.findControl("Command2")->widget()->nextInFocusChain(),
+                 w.findControl("Command3")->widget());
+        QCOMPARE(w.findControl("Command3")->widget()->nextInFocusChain(), box.widget());
     }
 
     // Our letter's shape: 56 lines ended by CR LF, 36 short ones, 16 long ones, and four

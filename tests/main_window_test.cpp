@@ -57,7 +57,7 @@ private slots:
             QCOMPARE(QRectF(label.left(), label.top(), label.width(), label.height()), bounds);
         }
         for (const char* clock : {"Label6", "Label7"}) {
-            const QWidget* widget = bench.window().find(clock)->widget();
+            const QWidget* widget = bench.window().findControl(clock)->widget();
             QCOMPARE(widget->palette().color(QPalette::WindowText), QColor(255, 0, 0));
             QCOMPARE(widget->font().pixelSize(), 24);  // 18 pt
             QVERIFY(widget->font().bold());
@@ -95,7 +95,7 @@ private slots:
     void keyboardComesBackAfterTheMenu() {
         MainWindowBench bench;
         QWidget* window = bench.window().window();
-        QWidget* generate = bench.window().find("Command3")->widget();
+        QWidget* generate = bench.window().findControl("Command3")->widget();
         QMenuBar* bar = bench.window().menuBar();
         QApplication::setActiveWindow(window);
         generate->setFocus(Qt::TabFocusReason);

@@ -71,7 +71,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRectF, bounds);
         MainWindowBench bench;
-        const ui::Control& control = *bench.window().find(name.toStdString());
+        const ui::Control& control = *bench.window().findControl(name.toStdString());
         QCOMPARE(QRectF(control.left(), control.top(), control.width(), control.height()), bounds);
     }
 
@@ -92,7 +92,7 @@ private slots:
     void aChosenLengthStaysChosen() {
         MainWindowBench bench;
         bench.choose("List2", " 5");
-        auto* list = qobject_cast<QListWidget*>(bench.window().find("List2")->widget());
+        auto* list = qobject_cast<QListWidget*>(bench.window().findControl("List2")->widget());
         const QRect item = list->visualItemRect(list->currentItem());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, item.center());
         QCOMPARE(bench.window().control<ui::ListBox>("List2").text(), std::string(" 5"));

@@ -448,7 +448,9 @@ void RandomUser::buildActions() {
         for (const WindowDescription::Button& button : description.buttons)
             add(
                 description.name + " " + button.name, button.weight,
-                [this, shown, &button] { return shown() && shown()->find(button.name)->visible(); },
+                [this, shown, &button] {
+                    return shown() && shown()->findControl(button.name)->visible();
+                },
                 [this, shown, &button] {
                     m_step.endsProgram = button.endsProgram;
                     m_step.door = button.door;
@@ -457,7 +459,7 @@ void RandomUser::buildActions() {
         for (const std::string& name : description.textBoxes)
             add(
                 "type into " + description.name + " " + name, 0.3,
-                [shown, name] { return shown() && shown()->find(name)->visible(); },
+                [shown, name] { return shown() && shown()->findControl(name)->visible(); },
                 [this, shown, name] { type(*shown(), name, m_dice.chance(0.3), randomKeys()); });
         // The splash has no close box: the close is refused and it stays.
         add(

@@ -61,7 +61,8 @@ private slots:
         MainWindowBench bench;
         checkFits(bench.window());
         // Whatever holds the surface, the keyboard starts where it should.
-        QCOMPARE(bench.window().window()->focusWidget(), bench.window().find("List2")->widget());
+        QCOMPARE(bench.window().window()->focusWidget(),
+                 bench.window().findControl("List2")->widget());
         bench.click("график(3)");
         bench.advance(1000);
         checkFits(bench.window().graph().graphWindow().get());

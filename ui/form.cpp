@@ -419,7 +419,7 @@ bool Form::isVisible() const {
     return m_widgets->window->isVisible();
 }
 
-Control* Form::find(const std::string& name) const {
+Control* Form::findControl(const std::string& name) const {
     auto it = m_controls.find(name);
     return it == m_controls.end() ? nullptr : it->second;
 }

@@ -61,13 +61,13 @@ public:
     static QWidget* lastShownWindow();
 
     // Controls by their names, for the windows' own lookups and for tests.
-    Control* find(const std::string& name) const;
+    Control* findControl(const std::string& name) const;
     // All of them, in creation order.
     const std::vector<Control*>& controls() const { return m_stack; }
     Timer* findTimer(const std::string& name) const;
     template <class T>
     T& control(const std::string& name) const {
-        return dynamic_cast<T&>(*find(name));
+        return dynamic_cast<T&>(*findControl(name));
     }
 
     // The order Tab moves the focus in; controls that take no focus (labels) keep their

@@ -35,7 +35,7 @@ MainWindowBench::~MainWindowBench() {
 }
 
 void MainWindowBench::click(ui::Form& form, const std::string& name) {
-    ui::Control* control = form.find(name);
+    ui::Control* control = form.findControl(name);
     if (auto* button = dynamic_cast<ui::CommandButton*>(control))
         button->click();
     else if (auto* label = dynamic_cast<ui::Label*>(control))
@@ -62,7 +62,7 @@ void MainWindowBench::type(ui::Form& form, const std::string& name, const QStrin
 }
 
 std::string MainWindowBench::text(ui::Form& form, const std::string& name) {
-    ui::Control* control = form.find(name);
+    ui::Control* control = form.findControl(name);
     if (auto* box = dynamic_cast<ui::TextBox*>(control)) return box->text();
     if (auto* label = dynamic_cast<ui::Label*>(control)) return label->caption();
     throw std::logic_error("no text: " + name);
