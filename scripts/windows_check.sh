@@ -368,7 +368,8 @@ say "снимок: $shot"
 # Windows has: the size of its red ink (Label6 at 840, 0, 4095, 615 twips, less its last
 # rows, where a red line of the layout runs) against the
 # Linux build's on the same server, when there is one. The digits are all as wide, but the
-# site's address stands in the clock now and then: a differing look is taken again.
+# site's address stands in the clock now and then, for ten seconds, in either program: a
+# differing look is taken again, for half a minute.
 # Windows' rasteriser and FreeType may round a glyph's edge a pixel apart (seen: 93 and 94
 # wide at 20:2x, both 93 at 18:xx); a system face in its place is tens of pixels off.
 clock_ink() {  # left top: the client area's corner on the screen
@@ -390,7 +391,7 @@ if [[ -x "$linux" ]]; then
     # Beside the wine window, not over it.
     xdotool windowmove --sync "$linux_window" $((X + WIDTH + 20)) "$Y"
     sleep 1
-    for _ in 1 2 3 4 5; do
+    for _ in $(seq 30); do
         eval "$(xdotool getwindowgeometry --shell "$linux_window" | sed 's/^/L_/')"
         wine_clock=$(clock_ink "$left" "$top")
         linux_clock=$(clock_ink "$L_X" $((L_Y + L_HEIGHT - 550)))
