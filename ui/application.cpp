@@ -94,7 +94,9 @@ QPalette lightPalette() {
 // accessibility bridge would offer screen readers a second, empty "randgen" beside Qt's.
 // Large blocks (a picture decoded for one paint) are mapped and given back to the system
 // when freed: glibc would otherwise raise its threshold after the first and keep the next
-// in the heap, where they stay the program's once freed.
+// in the heap, where they stay the program's once freed. One heap for all threads: Qt's
+// few (the X connection's, the bus's, those that fill large areas) allocate little, and a
+// heap of a thread's own kept tens of kilobytes for it.
 struct Environment {
     Environment() {
 #ifdef Q_OS_LINUX
@@ -102,6 +104,7 @@ struct Environment {
 #endif
 #ifdef __GLIBC__
         mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        mallopt(M_ARENA_MAX, 1);
 #endif
     }
 };
