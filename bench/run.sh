@@ -51,6 +51,7 @@ if ((quick)); then
 else
     reps=5 idle_for=8 busy_for=10 floor_for=10
 fi
+starts=2 # start-up runs of each a round, beside its idle run
 idle_from=1 memory_at=2 busy_from=1.5
 settle_ms=1500
 
@@ -119,6 +120,14 @@ idle_run() { # NAME COMMAND...
         --cpu-for $idle_for -- "$@"
 }
 
+# A start alone, up to the window mapped: start-up times spread over tens of milliseconds
+# from one start to the next, so the idle runs' five are joined by more of these.
+start_run() { # NAME INDEX COMMAND...
+    local name=$1 index=$2
+    shift 2
+    measure "$work/start-$name-$rep-$index" --cpu-from 0.1 --cpu-for 0.1 -- "$@"
+}
+
 busy_run() { # NAME COMMAND...
     local name=$1
     shift
@@ -132,7 +141,7 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 read -r busy_before total_before < <(cpu_jiffies)
 started=$SECONDS
 estimate=$(awk -v r=$reps -v a=$idle_from -v b=$idle_for -v c=$busy_from -v d=$busy_for \
-    -v f=$floor_for 'BEGIN {printf "%d", r * (2 * (a + b + c + d) + f) + 2}')
+    -v f=$floor_for -v s=$starts 'BEGIN {printf "%d", r * (2 * (a + b + c + d + s * 0.3) + f) + 2}')
 echo "bench: $reps rounds on display $DISPLAY, about $estimate s" >&2
 
 # Fonts, plugins and libraries into the page cache before anything is counted.
@@ -152,6 +161,15 @@ for ((rep = 1; rep <= reps; rep++)); do
         busy_run bare "$bare"
         busy_run program "$harness"
     fi
+    for ((start = 1; start <= starts; start++)); do
+        if (((rep + start) % 2)); then
+            start_run program $start "$program"
+            start_run bare $start "$bare" --idle
+        else
+            start_run bare $start "$bare" --idle
+            start_run program $start "$program"
+        fi
+    done
     # The same 5 ms wait with nothing else: what the machine itself allows just now.
     "$floor" "$floor_for" >"$work/floor-$rep" 2>>"$work/programs.log" || fail "wake_floor failed"
     echo "bench: round $rep of $reps done" >&2
@@ -205,9 +223,11 @@ echo "all cores busy during the runs: ${machine_busy}% (the bench itself takes a
 echo "CPU windows: idle ${idle_for} s from ${idle_from} s, busy ${busy_for} s from ${busy_from} s after exec"
 echo
 printf "%-36s %10s %10s %7s   %-19s %s\n" figure program bare ratio "program min-max" "bare min-max"
+# Every start of NAME's idle and start-up runs.
+startups() { values startup_ms "idle-$1-*" && values startup_ms "start-$1-*"; }
 row "start-up to window mapped, ms" \
-    "$(values startup_ms 'idle-program-*' | median)" "$(values startup_ms 'idle-bare-*' | median)" \
-    "$(values startup_ms 'idle-program-*' | spread)" "$(values startup_ms 'idle-bare-*' | spread)"
+    "$(startups program | median)" "$(startups bare | median)" \
+    "$(startups program | spread)" "$(startups bare | spread)"
 row "private dirty at ${memory_at} s, MB" \
     "$(values private_dirty_kb 'idle-program-*' | kb_to_mb | median)" \
     "$(values private_dirty_kb 'idle-bare-*' | kb_to_mb | median)" \
@@ -223,7 +243,7 @@ row "5 ms ticks later than 6 ms, %" \
     "$(late_pct 'busy-program-*')" "$(late_pct 'busy-bare-*')" \
     "$(per_run_late 'busy-program-*' | spread)" "$(per_run_late 'busy-bare-*' | spread)"
 echo
-echo "Start-up and memory: medians. CPU (utime+stime from /proc/PID/stat, $(getconf CLK_TCK) ticks/s)"
+echo "Start-up: the median of $((reps * (starts + 1))) starts each; memory: medians. CPU (utime+stime from /proc/PID/stat, $(getconf CLK_TCK) ticks/s)"
 echo "and late ticks: all runs pooled. Same CPU from the threads' schedstat, to the nanosecond:"
 row "  idle CPU (ns clock), %" \
     "$(values cpu_exact_pct 'idle-program-*' | median)" "$(values cpu_exact_pct 'idle-bare-*' | median)" \
