@@ -106,7 +106,7 @@ def main(process, docs):
 
     do_action(control(main_window, "Открыть/Закрыть ваш CD-ROM"), "Press")
     screen.shown(CD, (0, 620))
-    do_action(control(window(app, CD), "Открыть"), "Press")
+    do_action(control(window(app, CD), "Открыть лоток дисковода F"), "Press")
     screen.capture(CD, "cd-window.png")
 
     # About: its two greetings are modal boxes, so the menu by keyboard again.
