@@ -101,6 +101,29 @@ private slots:
         QCOMPARE(editOf(cell), edit);  // once in, it stays
     }
 
+    // A drag through a row nobody has come into selects what it passes over, as in any
+    // other row: the press brings the QLineEdit in, and the moves and the release reach it.
+    void dragSelectsInARowNobodyCameInto() {
+        MainWindowBench bench;
+        auto& row = bench.window().control<ui::LineTextBox>("Text1");
+        row.setText("12345");
+        QWidget* box = row.widget();
+        QVERIFY(!editOf(row));
+        QWidget* top = box->window();
+        QWindow* window = top->windowHandle();
+        QVERIFY(window);
+        QList<QPoint> path;  // the stand-in may be gone once pressed
+        for (const double share : {0.01, 0.3, 0.6, 0.97})
+            path << box->mapTo(top, QPoint(int(box->width() * share), box->height() / 2));
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, path.front());
+        for (const QPoint& at : path) QTest::mouseMove(window, at);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, path.back());
+        QVERIFY(editOf(row));
+        QCOMPARE(editOf(row)->selectedText(), QString("12345"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(top->findChildren<QWidget*>("Text1").size(), 1);  // the stand-in gone
+    }
+
     // Tab into a history row, filled or empty: the caret and the selection stay put until
     // the focus has been reported (Qt reports it to screen readers as setFocus returns; told
     // of a caret first, a screen reader takes the row as focused and says nothing), and the

@@ -143,7 +143,7 @@ private:
     void accessibilityActiveChanged(bool active) override { m_active = active; }
     bool m_active = false;
 };
-const ScreenReaderWatch screenReader;
+ScreenReaderWatch screenReader;  // its observer writes to it
 
 bool screenReaderRuns() {
     return screenReader.runs();
@@ -566,6 +566,16 @@ public:
     // Why the focus came, while it comes in; the QLineEdit takes it for the same reason.
     std::optional<Qt::FocusReason> focusReason() const { return m_focusReason; }
 
+    // Goes, once SUCCESSOR (the QLineEdit) stands in its place. A press that brought it in
+    // is followed by moves and a release, which Qt sends to the widget pressed and a hidden
+    // one loses (a drag through the row selected nothing): until the buttons are up it
+    // stays, under the QLineEdit, passing them on.
+    void retire(QWidget* successor) {
+        if (QGuiApplication::mouseButtons() == Qt::NoButton) return leave();
+        m_retiring = true;
+        stackUnder(successor);
+    }
+
     void write(const QString& text) {
         m_text = text;
         fitText();
@@ -600,8 +610,12 @@ protected:
             case QEvent::KeyRelease:
             case QEvent::ShortcutOverride:
             case QEvent::InputMethod:
+            case QEvent::MouseButtonRelease: {
+                const bool handled = successor() && QCoreApplication::sendEvent(successor(), event);
+                if (m_retiring && QGuiApplication::mouseButtons() == Qt::NoButton) leave();
+                return handled;
+            }
             case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseMove:
             case QEvent::ContextMenu:
@@ -656,6 +670,11 @@ private:
         return m_successor;
     }
 
+    void leave() {
+        hide();
+        deleteLater();  // it may be in the middle of an event
+    }
+
     void accessibilityActiveChanged(bool active) override {
         if (active) successor();
     }
@@ -668,6 +687,7 @@ private:
     std::optional<QRgb> m_foreground;
     std::optional<QRgb> m_background;
     bool m_readOnly = false;
+    bool m_retiring = false;
     std::optional<Qt::FocusReason> m_focusReason;
 };
 
@@ -702,8 +722,7 @@ QWidget* LineTextBox::comeIn() {
     line->write(standIn->text());
     if (const auto reason = standIn->focusReason(); reason && standIn->hasFocus())
         line->setFocus(*reason);
-    standIn->hide();
-    standIn->deleteLater();  // it may be in the middle of an event
+    standIn->retire(line);
     return line;
 }
 

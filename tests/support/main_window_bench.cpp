@@ -51,13 +51,14 @@ void MainWindowBench::choose(const std::string& list, const std::string& item) {
 }
 
 void MainWindowBench::type(ui::Form& form, const std::string& name, const QString& keys) {
-    QWidget* box = form.control<ui::TextBox>(name).widget();
-    // Key events that carry their text: QTest's own key clicks know ASCII only.
+    ui::TextBox& box = form.control<ui::TextBox>(name);
+    // Key events that carry their text: QTest's own key clicks know ASCII only. To the box's
+    // widget of the moment: the first key may bring another in.
     for (const QChar character : keys) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
-        QCoreApplication::sendEvent(box, &press);
-        QCoreApplication::sendEvent(box, &release);
+        QCoreApplication::sendEvent(box.widget(), &press);
+        QCoreApplication::sendEvent(box.widget(), &release);
     }
 }
 
