@@ -566,12 +566,13 @@ public:
     // Why the focus came, while it comes in; the QLineEdit takes it for the same reason.
     std::optional<Qt::FocusReason> focusReason() const { return m_focusReason; }
 
-    // Goes, once SUCCESSOR (the QLineEdit) stands in its place. A press that brought it in
-    // is followed by moves and a release, which Qt sends to the widget pressed and a hidden
-    // one loses (a drag through the row selected nothing): until the buttons are up it
-    // stays, under the QLineEdit, passing them on.
+    // Goes, once SUCCESSOR (the QLineEdit) stands in its place. A press on it that brought
+    // it in is followed by moves and a release, which Qt sends to the widget pressed and a
+    // hidden one loses (a drag through the row selected nothing): until the buttons are up
+    // it stays, under the QLineEdit, passing them on.
     void retire(QWidget* successor) {
-        if (QGuiApplication::mouseButtons() == Qt::NoButton) return leave();
+        const bool pressed = m_focusReason == Qt::MouseFocusReason || m_pressed;
+        if (!pressed || QGuiApplication::mouseButtons() == Qt::NoButton) return leave();
         m_retiring = true;
         stackUnder(successor);
     }
@@ -616,6 +617,8 @@ protected:
                 return handled;
             }
             case QEvent::MouseButtonPress:
+                m_pressed = true;  // the gesture is this box's, whatever brings it in
+                return successor() && QCoreApplication::sendEvent(successor(), event);
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseMove:
             case QEvent::ContextMenu:
@@ -687,6 +690,7 @@ private:
     std::optional<QRgb> m_foreground;
     std::optional<QRgb> m_background;
     bool m_readOnly = false;
+    bool m_pressed = false;
     bool m_retiring = false;
     std::optional<Qt::FocusReason> m_focusReason;
 };
