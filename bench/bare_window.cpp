@@ -1,5 +1,8 @@
 // A bare Qt window with the main window's client size, style, menu bar and timers, as the
 // yardstick for the program: its handlers only hand over between timers and time the 5 ms ticks.
+// With --paint, the least that Qt's widgets must do to show the flicker: each panel's cell
+// shows a new digit at each handover, a picture made once and copied.
+#include <array>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -7,6 +10,8 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -25,6 +30,39 @@ constexpr int kClockMs = 1000;
 // The mixed panel's letter step hands over to its digit step about one tick in four.
 constexpr int kLetterTicksPerDigit = 4;
 
+// A cell of the --paint window: its ten digits drawn once each, one copied at each paint.
+class FloorCell : public QWidget {
+public:
+    static constexpr int kSide = 33;  // 495 twips
+
+    explicit FloorCell(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(kSide, kSide);
+    }
+
+    void step() {
+        m_digit = (m_digit + 1) % 10;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        static std::array<QPixmap, 10> digits;
+        QPixmap& digit = digits[m_digit];
+        if (digit.isNull()) {
+            digit = QPixmap(size());
+            digit.fill(Qt::white);
+            QPainter painter(&digit);
+            painter.setPen(Qt::darkGreen);
+            painter.drawText(digit.rect(), Qt::AlignCenter, QString::number(m_digit));
+        }
+        QPainter(this).drawPixmap(0, 0, digit);
+    }
+
+private:
+    int m_digit = 0;
+};
+
 std::unique_ptr<QTimer> preciseTimer(int intervalMs) {
     auto timer = std::make_unique<QTimer>();
     timer->setTimerType(Qt::PreciseTimer);
@@ -33,23 +71,32 @@ std::unique_ptr<QTimer> preciseTimer(int intervalMs) {
 }
 
 // A digits, symbols or binary panel: two flicker timers handing over to each other and a
-// settle poll that runs all the time.
+// settle poll that runs all the time. CELL, if any, changes at each handover; the flicker
+// starts after DELAY ms, so that panels started together change at moments of their own,
+// as the program's panels do.
 class FlickerPanel {
 public:
-    FlickerPanel()
+    FlickerPanel(FloorCell* cell, int delayMs)
         : m_first(preciseTimer(kFlickerMs)),
           m_second(preciseTimer(kFlickerMs)),
-          m_poll(preciseTimer(kSettlePollMs)) {
+          m_poll(preciseTimer(kSettlePollMs)),
+          m_cell(cell) {
         QObject::connect(m_first.get(), &QTimer::timeout, [this] {
+            if (m_cell) m_cell->step();
             m_first->stop();
             m_second->start();
         });
         QObject::connect(m_second.get(), &QTimer::timeout, [this] {
+            if (m_cell) m_cell->step();
             m_second->stop();
             m_first->start();
         });
         QObject::connect(m_poll.get(), &QTimer::timeout, [] {});
-        m_first->start();
+        if (delayMs > 0)
+            QTimer::singleShot(delayMs, Qt::PreciseTimer, m_first.get(),
+                               [this] { m_first->start(); });
+        else
+            m_first->start();
         m_poll->start();
     }
 
@@ -57,6 +104,7 @@ private:
     std::unique_ptr<QTimer> m_first;
     std::unique_ptr<QTimer> m_second;
     std::unique_ptr<QTimer> m_poll;
+    FloorCell* m_cell;
 };
 
 // The mixed panel: a 5 ms letter step that hands over to a 5 ms digit step, which always
@@ -107,10 +155,23 @@ public:
         menuBar->setNativeMenuBar(false);
         menuBar->addMenu(QStringLiteral("Меню"));
         layout->setMenuBar(menuBar);
-        auto* surface = new QWidget(this);
-        surface->setFixedSize(kClientWidth, kClientHeight);
-        layout->addWidget(surface);
+        m_surface = new QWidget(this);
+        m_surface->setFixedSize(kClientWidth, kClientHeight);
+        layout->addWidget(m_surface);
     }
+
+    // A cell at the left of row ROW, as the panels' cells lie one above the other.
+    FloorCell* addCell(int row) {
+        auto* cell = new FloorCell(m_surface);
+        cell->move(kCellLeft, kCellTop + row * 2 * FloorCell::kSide);
+        cell->show();  // the window is shown already
+        return cell;
+    }
+
+private:
+    static constexpr int kCellLeft = 30;
+    static constexpr int kCellTop = 60;
+    QWidget* m_surface = nullptr;
 };
 
 bool hasFlag(int argc, char** argv, const char* flag) {
@@ -122,10 +183,12 @@ bool hasFlag(int argc, char** argv, const char* flag) {
 }  // namespace
 
 // --idle: the clock alone, as in the program before any panel runs.
+// --paint: the flicker panels' cells painted (not with --idle).
 // --settle-ms N: 5 ms ticks are counted from N ms after launch.
 int main(int argc, char** argv) {
     const auto launched = bench::SteadyClock::now();
     const bool idle = hasFlag(argc, argv, "--idle");
+    const bool paint = !idle && hasFlag(argc, argv, "--paint");
     bench::LatenessTally tally(bench::countFromArguments(argc, argv, launched));
 
     QApplication app(argc, argv);
@@ -142,7 +205,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<MixedPanel> mixedPanel;
     if (!idle) {
         for (int panel = 0; panel < 3; ++panel)
-            flickerPanels.push_back(std::make_unique<FlickerPanel>());
+            flickerPanels.push_back(std::make_unique<FlickerPanel>(
+                paint ? window.addCell(panel) : nullptr, paint ? panel * kFlickerMs / 3 : 0));
         mixedPanel = std::make_unique<MixedPanel>(tally);
     }
 

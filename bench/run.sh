@@ -141,7 +141,7 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 read -r busy_before total_before < <(cpu_jiffies)
 started=$SECONDS
 estimate=$(awk -v r=$reps -v a=$idle_from -v b=$idle_for -v c=$busy_from -v d=$busy_for \
-    -v f=$floor_for -v s=$starts 'BEGIN {printf "%d", r * (2 * (a + b + c + d + s * 0.3) + f) + 2}')
+    -v f=$floor_for -v s=$starts 'BEGIN {printf "%d", r * (2 * (a + b + s * 0.3) + 3 * (c + d) + f) + 2}')
 echo "bench: $reps rounds on display $DISPLAY, about $estimate s" >&2
 
 # Fonts, plugins and libraries into the page cache before anything is counted.
@@ -155,9 +155,11 @@ for ((rep = 1; rep <= reps; rep++)); do
         idle_run bare "$bare" --idle
         busy_run program "$harness"
         busy_run bare "$bare"
+        busy_run floor "$bare" --paint
     else
         idle_run bare "$bare" --idle
         idle_run program "$program"
+        busy_run floor "$bare" --paint
         busy_run bare "$bare"
         busy_run program "$harness"
     fi
@@ -251,6 +253,13 @@ row "  idle CPU (ns clock), %" \
 row "  busy CPU (ns clock), %" \
     "$(values cpu_exact_pct 'busy-program-*' | median)" "$(values cpu_exact_pct 'busy-bare-*' | median)" \
     "$(values cpu_exact_pct 'busy-program-*' | spread)" "$(values cpu_exact_pct 'busy-bare-*' | spread)"
+# The bare window with the flicker panels' cells painted, each change a copied picture: what
+# showing the flicker costs Qt's widgets at the least.
+row "  busy CPU, painting floor, %" \
+    "$(values cpu_exact_pct 'busy-floor-*' | median)" "$(values cpu_exact_pct 'busy-bare-*' | median)" \
+    "$(values cpu_exact_pct 'busy-floor-*' | spread)" "$(values cpu_exact_pct 'busy-bare-*' | spread)"
+echo "  program / painting floor, busy CPU (ns clock): $(awk -v p="$(values cpu_exact_pct 'busy-program-*' | median)" \
+    -v f="$(values cpu_exact_pct 'busy-floor-*' | median)" 'BEGIN {print (f + 0 != 0) ? sprintf("%.2f", p / f) : "n/a"}')"
 # Binomial standard error of the pooled late share, in percentage points.
 late_error() { # PATTERN
     pairs late_5ms ticks_5ms "$1" |
