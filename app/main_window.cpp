@@ -65,6 +65,7 @@ MainWindow::MainWindow(ui::Services& services)
         clock->setForeColor(ui::kRed);
         clock->setFont({18, true});
         clock->onClick(disarming([] {}));
+        keepBackgroundUnder(*clock);  // drawn again every second
     }
     for (ui::Label* contact : {&Label3, &Label4, &Label5}) {
         contact->setForeColor(ui::kYellow);

@@ -115,6 +115,27 @@ private slots:
         QCOMPARE(differing(painted(picture, corners), whole, corners), 0);
         QCOMPARE(picture.keptPixels(), std::size_t(18));
     }
+
+    // What the window says it paints again (a clock, a label at the window's edge) is kept
+    // from the whole window's paint, within the picture only, and its repaints come from there.
+    void partsAskedForAheadAreKeptFromTheWholePaint() {
+        const QImage whole = wholePicture();
+        ui::Picture picture(kResource, kShown);
+        const QRegion clock(QRect(56, 0, 273, 41));
+        const QRect edge(740, 540, 20, 20);  // 6 × 10 of it on the picture
+        picture.keepAhead(clock + edge);
+        QCOMPARE(picture.keptPixels(), std::size_t(0));  // nothing decoded for it yet
+        QCOMPARE(differing(painted(picture, QRect(QPoint(0, 0), kShown)), whole,
+                           QRect(QPoint(0, 0), kShown)),
+                 0);
+        QCoreApplication::processEvents();  // that paint is over
+        const std::size_t ahead = std::size_t(273 * 41 + 6 * 10);
+        QCOMPARE(picture.keptPixels(), ahead);
+        for (const QRegion& region : {clock, QRegion(edge).intersected(QRect(QPoint(0, 0), kShown))}) {
+            QCOMPARE(differing(painted(picture, region), whole, region), 0);
+            QCOMPARE(picture.keptPixels(), ahead);
+        }
+    }
 };
 
 QTEST_MAIN(PictureTest)

@@ -344,6 +344,11 @@ void Form::setPicture(const std::string& resource) {
     repaint();
 }
 
+void Form::keepBackgroundUnder(const Control& control) {
+    if (m_widgets->surface->picture)
+        m_widgets->surface->picture->keepAhead(control.widget()->geometry());
+}
+
 void Form::clearPicture() {
     m_widgets->surface->picture.reset();
     repaint();

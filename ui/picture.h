@@ -26,6 +26,10 @@ public:
     // whether what was not kept is kept now, for the next paint.
     void draw(QPainter& painter, const QRegion& dirty, bool keep = true);
 
+    // What the window will paint again and again (a clock's label): kept from the next
+    // decode of the whole picture, so that its first repaint decodes nothing.
+    void keepAhead(const QRegion& region);
+
     // Where the picture shows.
     const QRect& bounds() const { return m_bounds; }
 
@@ -53,6 +57,7 @@ private:
     std::vector<std::vector<std::uint32_t>> m_buckets;  // patches by the squares they touch
     int m_columns = 0;
     QRegion m_kept;
+    QRegion m_ahead;  // to be kept at the next whole decode
     // Kept widened to the window's own four bytes a pixel: drawn again every second (the
     // clock), they are copied, not converted.
     std::vector<QRgb> m_pixels;
