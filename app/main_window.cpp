@@ -65,8 +65,8 @@ MainWindow::MainWindow(ui::Services& services)
         clock->setForeColor(ui::kRed);
         clock->setFont({18, true});
         clock->onClick(disarming([] {}));
-        keepBackgroundUnder(*clock);  // drawn again every second
     }
+    keepBackgroundUnder(Label6);  // the time, drawn again every second
     for (ui::Label* contact : {&Label3, &Label4, &Label5}) {
         contact->setForeColor(ui::kYellow);
         contact->setFont({9.75, true});
