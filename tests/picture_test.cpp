@@ -131,7 +131,8 @@ private slots:
         QCoreApplication::processEvents();  // that paint is over
         const std::size_t ahead = std::size_t(273 * 41 + 6 * 10);
         QCOMPARE(picture.keptPixels(), ahead);
-        for (const QRegion& region : {clock, QRegion(edge).intersected(QRect(QPoint(0, 0), kShown))}) {
+        for (const QRegion& region :
+             {clock, QRegion(edge).intersected(QRect(QPoint(0, 0), kShown))}) {
             QCOMPARE(differing(painted(picture, region), whole, region), 0);
             QCOMPARE(picture.keptPixels(), ahead);
         }
