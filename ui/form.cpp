@@ -233,6 +233,7 @@ struct Form::Widgets {
     Announcer* announcer = nullptr;
     QVBoxLayout* layout = nullptr;
     QMenuBar* menuBar = nullptr;
+    QRegion keptAhead;  // kept by a picture from its first whole paint, one set later too
 };
 
 Form::Form(Services& services, std::string name, std::string caption, int clientWidth,
@@ -341,10 +342,12 @@ void Form::setBackColor(Color color) {
 void Form::setPicture(const std::string& resource) {
     m_widgets->surface->picture =
         std::make_unique<Picture>(toQString(resource), m_widgets->surface->size());
+    m_widgets->surface->picture->keepAhead(m_widgets->keptAhead);
     repaint();
 }
 
 void Form::keepBackgroundUnder(const Control& control) {
+    m_widgets->keptAhead += control.widget()->geometry();
     if (m_widgets->surface->picture)
         m_widgets->surface->picture->keepAhead(control.widget()->geometry());
 }

@@ -107,7 +107,7 @@ public:
     // whether the picture keeps what it drew for the next paint, as it does for the surface.
     void paintBackground(QPainter& painter, const QRegion& dirty, bool keep = true) const;
     // The surface under a control that paints itself again and again over the picture (a
-    // clock): the picture keeps that part from the window's first paint.
+    // clock): the picture, set before or after, keeps that part from its first whole paint.
     void keepBackgroundUnder(const Control& control);
     // Changes whenever what paintBackground draws may have changed.
     std::uint64_t backgroundGeneration() const { return m_backgroundGeneration; }
