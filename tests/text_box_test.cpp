@@ -124,6 +124,28 @@ private slots:
         QCOMPARE(top->findChildren<QWidget*>("Text1").size(), 1);  // the stand-in gone
     }
 
+    // A press whose release never comes (the window lost the pointer mid-drag) leaves the
+    // stand-in under the QLineEdit; Tab must still reach the QLineEdit, not it.
+    void aStandInLeftByALostReleaseTakesNoFocus() {
+        MainWindowBench bench;
+        auto& row = bench.window().control<ui::LineTextBox>("Text1");
+        row.setText("12345");
+        QWidget* standIn = row.widget();
+        QWidget* top = standIn->window();
+        QApplication::setActiveWindow(top);
+        QTest::mousePress(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          standIn->mapTo(top, standIn->rect().center()));
+        QLineEdit* edit = editOf(row);
+        QVERIFY(edit);
+        // Round the window's Tab order twice, from wherever the press left the focus.
+        for (int step = 0; step < 200; ++step) {
+            QVERIFY(QApplication::focusWidget() != standIn);
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : top, Qt::Key_Tab);
+        }
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton);
+    }
+
     // Tab into a history row, filled or empty: the caret and the selection stay put until
     // the focus has been reported (Qt reports it to screen readers as setFocus returns; told
     // of a caret first, a screen reader takes the row as focused and says nothing), and the

@@ -574,6 +574,7 @@ public:
         const bool pressed = m_focusReason == Qt::MouseFocusReason || m_pressed;
         if (!pressed || QGuiApplication::mouseButtons() == Qt::NoButton) return leave();
         m_retiring = true;
+        setFocusPolicy(Qt::NoFocus);  // a release that never comes must not leave it in Tab's way
         stackUnder(successor);
     }
 
@@ -616,9 +617,14 @@ protected:
                 if (m_retiring && QGuiApplication::mouseButtons() == Qt::NoButton) leave();
                 return handled;
             }
-            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonPress: {
                 m_pressed = true;  // the gesture is this box's, whatever brings it in
-                return successor() && QCoreApplication::sendEvent(successor(), event);
+                const bool handled = successor() && QCoreApplication::sendEvent(successor(), event);
+                // The press gave it the focus as it brought the QLineEdit in; the QLineEdit
+                // takes it now, outside Qt's focus change (the moves still come here).
+                if (m_retiring && hasFocus()) successor()->setFocus(Qt::MouseFocusReason);
+                return handled;
+            }
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseMove:
             case QEvent::ContextMenu:
