@@ -413,7 +413,11 @@ void Form::fitScreen() {
 
 void Form::show() {
     fitScreen();
-    m_widgets->window->shownOnce = true;
+    if (!m_widgets->window->shownOnce) {
+        m_widgets->window->shownOnce = true;
+        for (Control* control : m_stack)
+            if (control->widget()) refreshMask(*control);
+    }
     m_widgets->window->show();
     lastShown = m_widgets->window;
     activateWindow(m_widgets->window);
@@ -500,6 +504,8 @@ void Form::addControl(Control& control) {
 // Without masks every change of a box would repaint its neighbours as well; masked to the
 // part nothing covers, each box repaints alone and the window looks the same.
 void Form::refreshOverlaps(const Control& changed, const QRect& before) {
+    // Nothing is drawn before the first show, which masks every control once.
+    if (!m_widgets->window->shownOnce) return;
     const QRect after = changed.widget()->geometry();
     for (Control* control : m_stack) {
         const QWidget* widget = control->widget();
