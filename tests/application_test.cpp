@@ -103,8 +103,18 @@ private slots:
         QCOMPARE(QPixmap(":/assets/background.jpg").size(), QSize(1024, 768));
         // The icon at every size, sharp where a desktop shows it small or large.
         const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
-        for (int size : {16, 24, 32, 48, 64, 128})
+        for (int size : {16, 24, 32, 48, 64, 128}) {
             QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+            // The pixels are the drawing's, in whatever form the build keeps them.
+            const QImage drawn = QImage(QString(RANDGEN_ICON_PNGS "/%1.png").arg(size))
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QCOMPARE(drawn.size(), QSize(size, size));
+            QCOMPARE(QApplication::windowIcon()
+                         .pixmap(QSize(size, size))
+                         .toImage()
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     drawn);
+        }
         // Every window shares that one icon: each size is decoded once, not once a window.
         QCOMPARE(ui::iconFrom(":/assets/icons").cacheKey(), QApplication::windowIcon().cacheKey());
         // A double-size splash for high-density screens, the same picture.

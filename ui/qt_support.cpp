@@ -11,8 +11,10 @@
 #include <QMap>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOption>
+#include <cstring>
 #include <utility>
 
 #include "faces.h"
@@ -20,8 +22,9 @@
 namespace ui {
 namespace {
 
-// An icon of a resource folder's sizes, each decoded when asked for and not kept: the window
+// An icon of a resource folder's sizes, each made when asked for and not kept: the window
 // system takes them once as a window is shown, and Qt's own engine would keep every size.
+// A size is a PNG or, as the build keeps them, raw pixels (SIDE.argb) that need no decoding.
 // The size chosen is Qt's: the smallest at least as large as asked, else the largest,
 // scaled smoothly to fit.
 class ResourceIconEngine : public QIconEngine {
@@ -34,7 +37,10 @@ public:
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap pixmap(chosen(size).value());
+        const auto file = chosen(size);
+        QPixmap pixmap = file.value().endsWith(QLatin1String(".argb"))
+                             ? rawPixmap(file.value(), file.key())
+                             : QPixmap(file.value());
         const QSize actual = actualSize(size, mode, state);
         if (!pixmap.isNull() && pixmap.size() != actual)
             pixmap = pixmap.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -61,6 +67,18 @@ public:
     QString key() const override { return QStringLiteral("randgen-resource"); }
 
 private:
+    // SIDE × SIDE premultiplied ARGB pixels, as the build writes them: copied, since a
+    // resource's data need not be aligned as an image's must.
+    static QPixmap rawPixmap(const QString& path, int side) {
+        const QResource pixels(path);
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        if (pixels.compressionAlgorithm() != QResource::NoCompression ||
+            pixels.size() != image.sizeInBytes())
+            return {};
+        std::memcpy(image.bits(), pixels.data(), static_cast<std::size_t>(pixels.size()));
+        return QPixmap::fromImage(std::move(image));
+    }
+
     QMap<int, QString>::const_iterator chosen(const QSize& size) const {
         const auto at = m_files.lowerBound(std::max(size.width(), size.height()));
         return at == m_files.cend() ? std::prev(m_files.cend()) : at;
