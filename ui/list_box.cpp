@@ -146,6 +146,8 @@ ListBox::ListBox(Form& form, std::string name, const Rect& bounds)
     : Control(form, std::move(name)) {
     auto* widget = new ChoiceList(form.surface());
     widget->setSelectionMode(QAbstractItemView::SingleSelection);
+    // One font, one line each: the rows are measured by the first, not one by one.
+    widget->setUniformItemSizes(true);
     widget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QObject::connect(widget, &QListWidget::itemSelectionChanged, widget,
