@@ -269,6 +269,18 @@ echo "5 ms ticks counted: program $(total ticks_5ms 'busy-program-*') (late shar
     "points), bare $(total ticks_5ms 'busy-bare-*') (±$(late_error 'busy-bare-*'));" \
     "longest gap: program $(values longest_gap_ms 'busy-program-*' | sort -g | tail -n 1) ms," \
     "bare $(values longest_gap_ms 'busy-bare-*' | sort -g | tail -n 1) ms"
+# The program counts a tenth of the bare window's 5 ms ticks, so one late tick moves its share
+# by a tenth of a point: how often chance alone gives it as many late ticks, were it as
+# punctual as the bare window (Poisson, at the bare window's pooled share).
+late_k=$(total late_5ms 'busy-program-*') late_n=$(total ticks_5ms 'busy-program-*')
+if ((late_k > 0)); then
+    awk -v k="$late_k" -v n="$late_n" -v p="$(late_pct 'busy-bare-*')" 'BEGIN {
+        m = n * p / 100; term = exp(-m); below = 0
+        for (i = 0; i < k; i++) { below += term; term *= m / (i + 1) }
+        printf "  late ticks by chance: at the bare window'"'"'s share, %d ticks would have %.1f late;", n, m
+        printf " %d or more come %.0f %% of the time\n", k, 100 * (1 - below)
+    }'
+fi
 echo "Machine floor, a plain poll(5 ms) loop without Qt, $(total ticks_5ms 'floor-*') wakes:" \
     "$(late_pct 'floor-*' | awk '{printf "%.2f", $1}') % later than 6 ms (spread $(per_run_late 'floor-*' | spread))"
 echo "Panel runs filed during the busy runs: digits $(total runs_digits 'busy-program-*')," \
