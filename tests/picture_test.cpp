@@ -15,12 +15,12 @@ const char* const kResource = ":/assets/background.jpg";
 const QSize kShown(746, 550);  // the main window's client area
 
 // Paints the region on a black canvas, as a window paints what changed.
-QImage painted(ui::Picture& picture, const QRegion& region) {
+QImage painted(ui::Picture& picture, const QRegion& region, bool keep = true) {
     QImage canvas(kShown, QImage::Format_RGB32);
     canvas.fill(Qt::black);
     QPainter painter(&canvas);
     painter.setClipRegion(region);
-    picture.draw(painter, region);
+    picture.draw(painter, region, keep);
     return canvas;
 }
 
@@ -116,16 +116,22 @@ private slots:
         QCOMPARE(picture.keptPixels(), std::size_t(18));
     }
 
+    void partsAskedForAheadAreKeptFromTheWholePaint_data() {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("a paint that keeps") << true;
+        QTest::newRow("a paint that keeps nothing of its own") << false;
+    }
     // What the window says it paints again (a clock, a label at the window's edge) is kept
     // from the whole window's paint, within the picture only, and its repaints come from there.
     void partsAskedForAheadAreKeptFromTheWholePaint() {
+        QFETCH(bool, keep);
         const QImage whole = wholePicture();
         ui::Picture picture(kResource, kShown);
         const QRegion clock(QRect(56, 0, 273, 41));
         const QRect edge(740, 540, 20, 20);  // 6 × 10 of it on the picture
         picture.keepAhead(clock + edge);
         QCOMPARE(picture.keptPixels(), std::size_t(0));  // nothing decoded for it yet
-        QCOMPARE(differing(painted(picture, QRect(QPoint(0, 0), kShown)), whole,
+        QCOMPARE(differing(painted(picture, QRect(QPoint(0, 0), kShown), keep), whole,
                            QRect(QPoint(0, 0), kShown)),
                  0);
         QCoreApplication::processEvents();  // that paint is over

@@ -99,9 +99,9 @@ void Picture::draw(QPainter& painter, const QRegion& dirty, bool keep) {
         return;
     }
     m_whole = area == m_bounds ? decoded : decode(m_bounds);
-    if (keep)
-        for (const QRect& rect : m_ahead.intersected(m_bounds).subtracted(m_kept))
-            add(m_whole, QPoint(0, 0), rect);
+    // Asked for by the window, whatever this paint keeps of its own.
+    for (const QRect& rect : m_ahead.intersected(m_bounds).subtracted(m_kept))
+        add(m_whole, QPoint(0, 0), rect);
     m_ahead = QRegion();
     QMetaObject::invokeMethod(
         &m_context, [this] { dropWhole(); }, Qt::QueuedConnection);
