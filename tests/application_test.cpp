@@ -115,7 +115,7 @@ private slots:
                          .convertToFormat(QImage::Format_ARGB32_Premultiplied),
                      drawn);
         }
-        // Every window shares that one icon: each size is decoded once, not once a window.
+        // Every window shares that one icon rather than building one of its own.
         QCOMPARE(ui::iconFrom(":/assets/icons").cacheKey(), QApplication::windowIcon().cacheKey());
         // A double-size splash for high-density screens, the same picture.
         const QImage splash(":/assets/splash.jpg");
