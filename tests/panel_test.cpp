@@ -88,14 +88,19 @@ private slots:
     }
 
     // Once chosen, a length stays chosen: Ctrl+click on it does not empty the list, which
-    // would leave a run without a length to stop at.
+    // would leave a run without a length to stop at; the click that brings the list in
+    // included.
     void aChosenLengthStaysChosen() {
         MainWindowBench bench;
         bench.choose("List2", " 5");
-        auto* list = qobject_cast<QListWidget*>(bench.window().findControl("List2")->widget());
-        const QRect item = list->visualItemRect(list->currentItem());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, item.center());
-        QCOMPARE(bench.window().control<ui::ListBox>("List2").text(), std::string(" 5"));
+        QWidget* box = bench.window().findControl("List2")->widget();
+        QWidget* top = box->window();
+        const QPoint row = box->mapTo(top, QPoint(box->width() / 4, box->height() / 2));
+        for (int click = 0; click < 2; ++click) {
+            QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::ControlModifier, row);
+            QVERIFY(qobject_cast<QListWidget*>(bench.window().findControl("List2")->widget()));
+            QCOMPARE(bench.window().control<ui::ListBox>("List2").text(), std::string(" 5"));
+        }
     }
 
     // Nothing chosen: the error box, no run, and the rest of the procedure still runs.

@@ -27,6 +27,7 @@
 
 #include "form.h"
 #include "qt_support.h"
+#include "stand_in.h"
 
 namespace ui {
 namespace {
@@ -131,23 +132,6 @@ private:
     QFont m_font;
     std::unordered_map<char16_t, Glyph> m_glyphs;
 };
-
-// Whether a screen reader runs: Qt's platform knows at start, and tells its observers of a
-// change later (as a test does too). Watching from the program's start.
-class ScreenReaderWatch : public QAccessible::ActivationObserver {
-public:
-    ScreenReaderWatch() { QAccessible::installActivationObserver(this); }
-    bool runs() const { return m_active || QAccessible::isActive(); }
-
-private:
-    void accessibilityActiveChanged(bool active) override { m_active = active; }
-    bool m_active = false;
-};
-ScreenReaderWatch screenReader;  // its observer writes to it
-
-bool screenReaderRuns() {
-    return screenReader.runs();
-}
 
 // The application's palette with a box's own colours, one for each pair of them, shared by
 // the boxes that have them: a palette of a box's own costs most of a kilobyte.
@@ -537,18 +521,14 @@ private:
 
 // A line box that nobody has come into yet, drawn as a quiet QLineEdit draws itself,
 // without one: the main window holds 88 such boxes that a user may never click, and each
-// QLineEdit costs kilobytes and a text layout before the window can show. Whoever comes in
-// (the keyboard, the mouse, a screen reader) meets the QLineEdit that takes its place.
-class StandIn : public QWidget, private QAccessible::ActivationObserver {
+// QLineEdit costs kilobytes and a text layout before the window can show.
+class LineStandIn : public StandIn {
 public:
     // comeIn puts the QLineEdit in its place and returns it.
-    StandIn(const Form& form, QWidget* parent, std::function<QWidget*()> comeIn)
-        : QWidget(parent), m_look(form), m_comeIn(std::move(comeIn)) {
+    LineStandIn(const Form& form, QWidget* parent, std::function<QWidget*()> comeIn)
+        : StandIn(parent, std::move(comeIn)), m_look(form) {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setFocusPolicy(Qt::StrongFocus);
-        QAccessible::installActivationObserver(this);
     }
-    ~StandIn() override { QAccessible::removeActivationObserver(this); }
 
     const QString& text() const { return m_text; }
     bool readOnly() const { return m_readOnly; }
@@ -562,20 +542,6 @@ public:
         (role == QPalette::Text ? m_foreground : m_background) = colour;
         m_look.markStale();
         update();
-    }
-    // Why the focus came, while it comes in; the QLineEdit takes it for the same reason.
-    std::optional<Qt::FocusReason> focusReason() const { return m_focusReason; }
-
-    // Goes, once SUCCESSOR (the QLineEdit) stands in its place. A press on it that brought
-    // it in is followed by moves and a release, which Qt sends to the widget pressed and a
-    // hidden one loses (a drag through the row selected nothing): until the buttons are up
-    // it stays, under the QLineEdit, passing them on.
-    void retire(QWidget* successor) {
-        const bool pressed = m_focusReason == Qt::MouseFocusReason || m_pressed;
-        if (!pressed || QGuiApplication::mouseButtons() == Qt::NoButton) return leave();
-        m_retiring = true;
-        setFocusPolicy(Qt::NoFocus);  // a release that never comes must not leave it in Tab's way
-        stackUnder(successor);
     }
 
     void write(const QString& text) {
@@ -601,41 +567,7 @@ public:
 protected:
     bool event(QEvent* event) override {
         m_look.noteEvent(event);
-        switch (event->type()) {
-            case QEvent::FocusIn:
-                m_focusReason = static_cast<QFocusEvent*>(event)->reason();
-                successor();
-                return true;
-            // What reaches the box from inside goes on to the QLineEdit: in the same place,
-            // a mouse position means the same to it.
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-            case QEvent::InputMethod:
-            case QEvent::MouseButtonRelease: {
-                const bool handled = successor() && QCoreApplication::sendEvent(successor(), event);
-                if (m_retiring && QGuiApplication::mouseButtons() == Qt::NoButton) leave();
-                return handled;
-            }
-            case QEvent::MouseButtonPress: {
-                m_pressed = true;  // the gesture is this box's, whatever brings it in
-                const bool handled = successor() && QCoreApplication::sendEvent(successor(), event);
-                // The press gave it the focus as it brought the QLineEdit in; the QLineEdit
-                // takes it now, outside Qt's focus change (the moves still come here).
-                if (m_retiring && hasFocus()) successor()->setFocus(Qt::MouseFocusReason);
-                return handled;
-            }
-            case QEvent::MouseButtonDblClick:
-            case QEvent::MouseMove:
-            case QEvent::ContextMenu:
-            case QEvent::DragEnter:
-            case QEvent::DragMove:
-            case QEvent::Drop:
-                return successor() && QCoreApplication::sendEvent(successor(), event);
-            default:
-                break;
-        }
-        const bool handled = QWidget::event(event);
+        const bool handled = StandIn::event(event);
         if (event->type() == QEvent::FontChange || event->type() == QEvent::Resize ||
             event->type() == QEvent::StyleChange)
             fitText();
@@ -672,38 +604,17 @@ private:
         m_look.markStale();
     }
 
-    // The QLineEdit in its place, put there on the first call; events that still reach the
-    // stand-in before it goes are passed on.
-    QWidget* successor() {
-        if (m_comeIn) m_successor = std::exchange(m_comeIn, nullptr)();
-        return m_successor;
-    }
-
-    void leave() {
-        hide();
-        deleteLater();  // it may be in the middle of an event
-    }
-
-    void accessibilityActiveChanged(bool active) override {
-        if (active) successor();
-    }
-
     QuietLook m_look;
-    std::function<QWidget*()> m_comeIn;
-    QPointer<QWidget> m_successor;
     QString m_text;
     QFont m_drawn = font();
     std::optional<QRgb> m_foreground;
     std::optional<QRgb> m_background;
     bool m_readOnly = false;
-    bool m_pressed = false;
-    bool m_retiring = false;
-    std::optional<Qt::FocusReason> m_focusReason;
 };
 
 // A stand-in keeps its colours, as few palettes are shared; a QLineEdit takes a palette.
 void colour(QWidget* box, QPalette::ColorRole role, Color color) {
-    if (auto* standIn = dynamic_cast<StandIn*>(box))
+    if (auto* standIn = dynamic_cast<LineStandIn*>(box))
         standIn->setColour(role, toQColor(color).rgba());
     else
         setColor(box, role, color);
@@ -717,13 +628,13 @@ LineTextBox::LineTextBox(Form& form, std::string name, const Rect& bounds)
     if (screenReaderRuns())
         widget = new LineBox(form, form.surface());  // a screen reader reads it at once
     else
-        widget = new StandIn(form, form.surface(), [this] { return comeIn(); });
+        widget = new LineStandIn(form, form.surface(), [this] { return comeIn(); });
     attach(widget, bounds, true);
 }
 
 // The QLineEdit takes the stand-in's place, with its text, and the focus if it came for it.
 QWidget* LineTextBox::comeIn() {
-    auto* standIn = dynamic_cast<StandIn*>(widget());
+    auto* standIn = dynamic_cast<LineStandIn*>(widget());
     if (!standIn) return widget();
     auto* line = new LineBox(form(), form().surface());
     line->setReadOnly(standIn->readOnly());
@@ -737,14 +648,14 @@ QWidget* LineTextBox::comeIn() {
 }
 
 std::string LineTextBox::text() const {
-    if (const auto* standIn = dynamic_cast<const StandIn*>(widget()))
+    if (const auto* standIn = dynamic_cast<const LineStandIn*>(widget()))
         return standIn->text().toStdString();
     return static_cast<LineBox*>(widget())->shown().toStdString();
 }
 
 void LineTextBox::setText(const std::string& text) {
     const QString changed = toQString(text);
-    if (auto* standIn = dynamic_cast<StandIn*>(widget())) {
+    if (auto* standIn = dynamic_cast<LineStandIn*>(widget())) {
         if (standIn->text() != changed) standIn->write(changed);
         return;
     }
@@ -754,12 +665,13 @@ void LineTextBox::setText(const std::string& text) {
 }
 
 bool LineTextBox::locked() const {
-    if (const auto* standIn = dynamic_cast<const StandIn*>(widget())) return standIn->readOnly();
+    if (const auto* standIn = dynamic_cast<const LineStandIn*>(widget()))
+        return standIn->readOnly();
     return static_cast<QLineEdit*>(widget())->isReadOnly();
 }
 
 void LineTextBox::setLocked(bool locked) {
-    if (auto* standIn = dynamic_cast<StandIn*>(widget()))
+    if (auto* standIn = dynamic_cast<LineStandIn*>(widget()))
         standIn->setReadOnly(locked);
     else
         static_cast<QLineEdit*>(widget())->setReadOnly(locked);

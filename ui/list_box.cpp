@@ -1,4 +1,4 @@
-// A list box on QListWidget.
+// A list box on QListWidget, and until someone comes in a light stand-in drawn as it.
 #include "list_box.h"
 
 #include <QAccessible>
@@ -7,10 +7,13 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleOption>
+#include <algorithm>
 #include <optional>
 
 #include "form.h"
 #include "qt_support.h"
+#include "stand_in.h"
 
 namespace ui {
 namespace {
@@ -140,11 +143,149 @@ private:
     std::optional<quint64> m_typedAt;
 };
 
+// A list nobody has come into yet, drawn as the QListWidget in its place would draw itself
+// unfocused, without one: each QListWidget is six widgets, two layouts and a model, laid
+// out before the window can show. Its scroll bar lights under the mouse, so the mouse only
+// passing over it brings the QListWidget in.
+class ListStandIn : public StandIn {
+public:
+    using StandIn::StandIn;
+
+    QStringList items;
+    int chosen = -1;   // the selected row
+    int current = -1;  // the row the arrows step on from: the last chosen
+
+    // The row at the top of the one line, as QListWidget scrolls the chosen row there.
+    int top() const { return std::clamp(current, 0, std::max(0, int(items.size()) - pageRows())); }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Enter) {
+            // Not within Qt's delivery of the enter: the QListWidget's own enter follows.
+            QMetaObject::invokeMethod(
+                this, [this] { successor(); }, Qt::QueuedConnection);
+            return true;
+        }
+        if (event->type() == QEvent::Wheel)  // scrolls the list, as over its scroll bar
+            return successor() && QCoreApplication::sendEvent(successor(), event);
+        return StandIn::event(event);
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QStyleOptionFrame frame = frameOption();
+        style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, this);
+        const Parts parts = layOut();
+        painter.fillRect(parts.rows, palette().brush(QPalette::Base));
+        painter.save();
+        painter.setClipRect(parts.rows);
+        painter.translate(parts.rows.topLeft());
+        QStyleOptionViewItem row = rowOption();
+        const int height = rowHeight();
+        for (int at = top(), y = 0; at < items.size() && y < parts.rows.height();
+             ++at, y += height) {
+            QStyleOptionViewItem item = row;
+            item.rect = QRect(0, y, parts.rows.width(), height);
+            item.text = items[at];
+            item.features |= QStyleOptionViewItem::HasDisplay;
+            if (at == chosen) item.state |= QStyle::State_Selected;
+            style()->drawControl(QStyle::CE_ItemViewItem, &item, &painter, this);
+        }
+        painter.restore();
+        QStyleOptionSlider bar;
+        bar.initFrom(this);
+        bar.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+        bar.rect = QRect(QPoint(), parts.bar.size());
+        bar.subControls = QStyle::SC_All;
+        bar.activeSubControls = QStyle::SC_None;
+        bar.orientation = Qt::Vertical;
+        bar.singleStep = 1;
+        bar.pageStep = pageRows();
+        bar.minimum = 0;
+        bar.maximum = std::max(0, int(items.size()) - bar.pageStep);
+        bar.sliderPosition = bar.sliderValue = top();
+        painter.translate(parts.bar.topLeft());
+        // As the bar's own widget clips it: the style draws a column past it.
+        painter.setClipRect(bar.rect);
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &bar, &painter, this);
+    }
+
+private:
+    // The frame of a scroll area, sunken.
+    QStyleOptionFrame frameOption() const {
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.rect = rect();
+        frame.frameShape = QFrame::StyledPanel;
+        frame.lineWidth = 1;
+        frame.midLineWidth = 0;
+        frame.state |= QStyle::State_Sunken;
+        return frame;
+    }
+
+    // Where the rows show and where the scroll bar stands, always on: inside the frame,
+    // which the program's style draws round both.
+    struct Parts {
+        QRect rows;
+        QRect bar;
+    };
+    Parts layOut() const {
+        const QStyleOptionFrame frame = frameOption();
+        const int edge = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+        const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        const QRect inside = rect().adjusted(edge, edge, -edge, -edge);
+        return {inside.adjusted(0, 0, -barWidth, 0),
+                QRect(inside.right() + 1 - barWidth, inside.top(), barWidth, inside.height())};
+    }
+
+    // As QListView presents a row of an unfocused list.
+    QStyleOptionViewItem rowOption() const {
+        QStyleOptionViewItem row;
+        row.initFrom(this);
+        row.state &= ~(QStyle::State_MouseOver | QStyle::State_Active | QStyle::State_HasFocus);
+        row.font = font();
+        const int icon = style()->pixelMetric(QStyle::PM_ListViewIconSize, nullptr, this);
+        row.decorationSize = QSize(icon, icon);
+        row.decorationPosition = QStyleOptionViewItem::Left;
+        row.decorationAlignment = Qt::AlignCenter;
+        row.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        row.textElideMode = Qt::ElideRight;
+        row.showDecorationSelected =
+            style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, this);
+        row.locale = locale();
+        row.locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        row.widget = this;
+        row.palette.setCurrentColorGroup(QPalette::Normal);
+        return row;
+    }
+
+    // The rows are one font and one line each: measured by the first, as the list does.
+    int rowHeight() const {
+        QStyleOptionViewItem row = rowOption();
+        row.text = items.isEmpty() ? QString() : items.front();
+        row.features |= QStyleOptionViewItem::HasDisplay;
+        return std::max(
+            1, style()->sizeFromContents(QStyle::CT_ItemViewItem, &row, QSize(), this).height());
+    }
+
+    // Rows a page of the scroll bar steps, as a list of rows of one height counts them.
+    int pageRows() const { return layOut().rows.height() / rowHeight(); }
+};
+
 }  // namespace
 
 ListBox::ListBox(Form& form, std::string name, const Rect& bounds)
     : Control(form, std::move(name)) {
-    auto* widget = new ChoiceList(form.surface());
+    QWidget* widget = nullptr;
+    if (screenReaderRuns())
+        widget = makeList();  // a screen reader reads it at once
+    else
+        widget = new ListStandIn(form.surface(), [this] { return comeIn(); });
+    attach(widget, bounds, true);
+}
+
+QWidget* ListBox::makeList() {
+    auto* widget = new ChoiceList(form().surface());
     widget->setSelectionMode(QAbstractItemView::SingleSelection);
     // One font, one line each: the rows are measured by the first, not one by one.
     widget->setUniformItemSizes(true);
@@ -152,7 +293,27 @@ ListBox::ListBox(Form& form, std::string name, const Rect& bounds)
     widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QObject::connect(widget, &QListWidget::itemSelectionChanged, widget,
                      [this] { selectionChanged(); });
-    attach(widget, bounds, true);
+    return widget;
+}
+
+QWidget* ListBox::comeIn() {
+    auto* standIn = dynamic_cast<ListStandIn*>(widget());
+    if (!standIn) return widget();
+    QListWidget* items = list(makeList());
+    items->setFont(standIn->font());  // before the rows, which are measured in it
+    items->addItems(standIn->items);
+    replaceWidget(items);
+    if (standIn->current >= 0)
+        items->setCurrentRow(standIn->current, QItemSelectionModel::NoUpdate);
+    if (standIn->chosen >= 0)
+        items->setCurrentRow(standIn->chosen, QItemSelectionModel::ClearAndSelect);
+    if (items->count() > 0)
+        items->scrollToItem(items->item(standIn->top()), QAbstractItemView::PositionAtTop);
+    selectionChanged();  // its colours, tooltip and description
+    if (const auto reason = standIn->focusReason(); reason && standIn->hasFocus())
+        items->setFocus(*reason);
+    standIn->retire(items);
+    return items;
 }
 
 void ListBox::setPrompt(const std::string& prompt) {
@@ -161,34 +322,56 @@ void ListBox::setPrompt(const std::string& prompt) {
 }
 
 void ListBox::selectionChanged() {
-    QListWidget* items = list(widget());
-    const QList<QListWidgetItem*> selected = items->selectedItems();
-    m_text = selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
-    if (!selected.isEmpty()) showChosen(items, selected.first());
+    QWidget* box = widget();
+    std::optional<QString> chosen;
+    if (auto* standIn = dynamic_cast<ListStandIn*>(box)) {
+        if (standIn->chosen >= 0) chosen = standIn->items[standIn->chosen];
+        standIn->update();
+    } else {
+        QListWidget* items = list(box);
+        const QList<QListWidgetItem*> selected = items->selectedItems();
+        if (!selected.isEmpty()) {
+            chosen = selected.first()->text();
+            showChosen(items, selected.first());
+        }
+    }
+    m_text = chosen ? chosen->toStdString() : std::string();
     if (m_prompt.empty()) return;
-    const bool chosen = !selected.isEmpty();
-    QPalette palette = items->palette();
+    QPalette palette = box->palette();
     palette.setColor(QPalette::Text,
                      QApplication::palette().color(chosen ? QPalette::Active : QPalette::Disabled,
                                                    QPalette::Text));
-    items->setPalette(palette);
-    items->setToolTip(chosen ? QString() : toQString(m_prompt));
+    box->setPalette(palette);
+    box->setToolTip(chosen ? QString() : toQString(m_prompt));
     // What a screen reader says of the list as it comes back to it: Qt's list offers it no
     // selection of its own to read.
-    items->setAccessibleDescription(chosen ? QStringLiteral("выбрано ") +
-                                                 selected.first()->text().trimmed()
-                                           : toQString(m_prompt));
+    box->setAccessibleDescription(chosen ? QStringLiteral("выбрано ") + chosen->trimmed()
+                                         : toQString(m_prompt));
 }
 
 void ListBox::addItem(const std::string& item) {
+    if (auto* standIn = dynamic_cast<ListStandIn*>(widget())) {
+        standIn->items.append(toQString(item));
+        standIn->update();
+        return;
+    }
     list(widget())->addItem(toQString(item));
 }
 
 int ListBox::count() const {
+    if (const auto* standIn = dynamic_cast<const ListStandIn*>(widget()))
+        return int(standIn->items.size());
     return list(widget())->count();
 }
 
 void ListBox::select(int index) {
+    if (auto* standIn = dynamic_cast<ListStandIn*>(widget())) {
+        if (index >= int(standIn->items.size())) return;
+        standIn->chosen = std::max(index, -1);
+        if (index >= 0) standIn->current = index;
+        selectionChanged();
+        return;
+    }
     QListWidget* items = list(widget());
     if (index < 0) {
         items->clearSelection();
@@ -199,7 +382,12 @@ void ListBox::select(int index) {
 }
 
 void ListBox::choose(const std::string& item) {
-    const auto found = list(widget())->findItems(toQString(item), Qt::MatchExactly);
+    const QString wanted = toQString(item);
+    if (const auto* standIn = dynamic_cast<const ListStandIn*>(widget())) {
+        select(int(standIn->items.indexOf(wanted)));
+        return;
+    }
+    const auto found = list(widget())->findItems(wanted, Qt::MatchExactly);
     select(found.isEmpty() ? -1 : list(widget())->row(found.first()));
 }
 

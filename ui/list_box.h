@@ -24,6 +24,10 @@ public:
     void choose(const std::string& item);
 
 private:
+    // The QListWidget, set up as the list's own.
+    QWidget* makeList();
+    // The QListWidget takes the stand-in's place, with its rows, choice and focus.
+    QWidget* comeIn();
     void selectionChanged();
 
     std::string m_text;
