@@ -255,7 +255,7 @@ private:
         row.locale = locale();
         row.locale.setNumberOptions(QLocale::OmitGroupSeparator);
         row.widget = this;
-        row.palette.setCurrentColorGroup(QPalette::Normal);
+        if (row.state & QStyle::State_Enabled) row.palette.setCurrentColorGroup(QPalette::Normal);
         return row;
     }
 
