@@ -38,16 +38,16 @@ private slots:
     void drawnAsQListWidgetDrawsIt_data() {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("nothing chosen, dimmed") << "List2"
-                                                << "";
-        QTest::newRow("a length chosen") << "List2"
-                                         << " 5";
-        QTest::newRow("the last, scrolled to the end") << "List2"
-                                                       << " 15";
-        QTest::newRow("a wider list") << "List3"
-                                      << " 12";
-        QTest::newRow("the binary panel's") << "List4"
-                                            << " 1";
+        QTest::addColumn<bool>("cleared");  // the choice taken back: dimmed, where it was
+        const auto row = [](const char* name, const char* list, const char* chosen, bool cleared) {
+            QTest::newRow(name) << QString(list) << QString(chosen) << cleared;
+        };
+        row("nothing chosen, dimmed", "List2", "", false);
+        row("a length chosen", "List2", " 5", false);
+        row("the last, scrolled to the end", "List2", " 15", false);
+        row("a choice taken back", "List2", " 7", true);
+        row("a wider list", "List3", " 12", false);
+        row("the binary panel's", "List4", " 1", false);
     }
 
     // A list nobody has come into looks like the QListWidget that takes its place: its
@@ -56,14 +56,16 @@ private slots:
     void drawnAsQListWidgetDrawsIt() {
         QFETCH(QString, list);
         QFETCH(QString, chosen);
+        QFETCH(bool, cleared);
         MainWindowBench bench;
         auto& box = bench.window().control<ui::ListBox>(list.toStdString());
         if (!chosen.isEmpty()) box.choose(chosen.toStdString());
+        if (cleared) box.select(-1);
         QVERIFY(!listOf(box));
         const QImage standIn = box.widget()->grab().toImage();
         QAccessible::setActive(true);  // comes in
         QVERIFY(listOf(box));
-        QCOMPARE(box.text(), chosen.toStdString());
+        QCOMPARE(box.text(), cleared ? std::string() : chosen.toStdString());
         const QImage real = box.widget()->grab().toImage();
         if (real != standIn) {
             standIn.save(QDir::temp().filePath("list-stand-in.png"));
@@ -76,27 +78,18 @@ private slots:
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("chosen");     // before
         QTest::addColumn<QString>("afterward");  // the choice after the way in
-        QTest::newRow("click on the row") << "row"
-                                          << ""
-                                          << " 1";
-        QTest::newRow("click on the lower arrow") << "arrow"
-                                                  << " 3"
-                                                  << " 3";
-        QTest::newRow("Tab") << "focus"
-                             << " 3"
-                             << " 3";
-        QTest::newRow("Down, nothing chosen") << "key"
-                                              << ""
-                                              << " 1";
-        QTest::newRow("Down after a choice") << "key"
-                                             << " 3"
-                                             << " 4";
-        QTest::newRow("the mouse passing over") << "hover"
-                                                << " 7"
-                                                << " 7";
-        QTest::newRow("a screen reader starts") << "screen reader"
-                                                << " 7"
-                                                << " 7";
+        const auto row = [](const char* name, const char* way, const char* chosen,
+                            const char* afterward) {
+            QTest::newRow(name) << QString(way) << QString(chosen) << QString(afterward);
+        };
+        row("click on the row", "row", "", " 1");
+        row("click on the lower arrow", "arrow", "", "");
+        row("the wheel", "wheel", " 3", " 3");
+        row("Tab", "focus", " 3", " 3");
+        row("Down, nothing chosen", "key", "", " 1");
+        row("Down after a choice", "key", " 3", " 4");
+        row("the mouse passing over", "hover", " 7", " 7");
+        row("a screen reader starts", "screen reader", " 7", " 7");
     }
 
     // Whoever comes in meets a QListWidget in the stand-in's place (name, geometry, stack,
@@ -128,6 +121,11 @@ private slots:
         } else if (way == "arrow") {
             const QPoint arrow(standIn->width() - 5, standIn->height() - 4);
             QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at(arrow));
+        } else if (way == "wheel") {  // at once, before the mouse's coming in is seen to
+            const QPointF over(standIn->width() / 4, standIn->height() / 2);
+            QWheelEvent wheel(over, standIn->mapToGlobal(over), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(standIn, &wheel);
         } else if (way == "focus") {
             standIn->setFocus(Qt::TabFocusReason);
         } else if (way == "key") {
@@ -145,7 +143,8 @@ private slots:
         QCOMPARE(list->count(), 15);
         QCOMPARE(box.count(), 15);
         QCOMPARE(QString::fromStdString(box.text()), afterward);
-        if (way == "arrow") QCOMPARE(list->verticalScrollBar()->value(), 3);  // from " 3"
+        if (way == "arrow") QCOMPARE(list->verticalScrollBar()->value(), 1);
+        if (way == "wheel") QVERIFY(list->verticalScrollBar()->value() > 2);  // down from " 3"
         if (way == "focus" || way == "row") QVERIFY(list->hasFocus());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(top->findChildren<QWidget*>("List1").size(), 1);  // the stand-in gone
@@ -161,6 +160,24 @@ private slots:
         box.choose(" 9");
         QCOMPARE(listOf(box), list);  // once in, it stays
         QCOMPARE(list->currentRow(), 8);
+    }
+
+    // A press that also brings the window forward: the window gives the keyboard back to
+    // what was pressed, the stand-in still under the list until the release; the list
+    // takes it.
+    void aPressThatBringsTheWindowForwardLeavesTheKeyboardWithTheList() {
+        MainWindowBench bench;
+        auto& box = bench.window().control<ui::ListBox>("List1");
+        QWidget* standIn = box.widget();
+        QWidget* top = standIn->window();
+        const QPoint row = standIn->mapTo(top, QPoint(standIn->width() / 4, standIn->height() / 2));
+        QApplication::setActiveWindow(nullptr);
+        QTest::mousePress(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, row);
+        QApplication::setActiveWindow(top);
+        QVERIFY(listOf(box));
+        QCOMPARE(QApplication::focusWidget(), box.widget());
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, row);
+        QCOMPARE(QApplication::focusWidget(), box.widget());
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
+#include <QWheelEvent>
 #include <algorithm>
 #include <optional>
 
@@ -166,8 +167,7 @@ protected:
                 this, [this] { successor(); }, Qt::QueuedConnection);
             return true;
         }
-        if (event->type() == QEvent::Wheel)  // scrolls the list, as over its scroll bar
-            return successor() && QCoreApplication::sendEvent(successor(), event);
+        if (event->type() == QEvent::Wheel) return passWheel(static_cast<QWheelEvent*>(event));
         return StandIn::event(event);
     }
 
@@ -211,6 +211,22 @@ protected:
     }
 
 private:
+    // To the rows or the scroll bar under it: the list itself leaves a wheel to them.
+    bool passWheel(QWheelEvent* wheel) {
+        QWidget* list = successor();
+        if (!list) return false;
+        QWidget* under = list->childAt(wheel->position().toPoint());
+        QWidget* target = under ? under : list;
+        QWheelEvent moved(target->mapFrom(list, wheel->position()), wheel->globalPosition(),
+                          wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
+                          wheel->modifiers(), wheel->phase(), wheel->inverted(),
+                          Qt::MouseEventNotSynthesized, wheel->pointingDevice());
+        moved.setTimestamp(wheel->timestamp());
+        const bool handled = QCoreApplication::sendEvent(target, &moved);
+        wheel->setAccepted(moved.isAccepted());
+        return handled;
+    }
+
     // The frame of a scroll area, sunken.
     QStyleOptionFrame frameOption() const {
         QStyleOptionFrame frame;
@@ -366,9 +382,10 @@ int ListBox::count() const {
 
 void ListBox::select(int index) {
     if (auto* standIn = dynamic_cast<ListStandIn*>(widget())) {
-        if (index >= int(standIn->items.size())) return;
-        standIn->chosen = std::max(index, -1);
-        if (index >= 0) standIn->current = index;
+        // As QListWidget: no row chosen keeps the current one; a row past the end, neither.
+        const bool past = index >= int(standIn->items.size());
+        standIn->chosen = past ? -1 : std::max(index, -1);
+        if (index >= 0) standIn->current = past ? -1 : index;
         selectionChanged();
         return;
     }

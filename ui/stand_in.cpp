@@ -48,10 +48,18 @@ void StandIn::retire(QWidget* successor) {
 
 bool StandIn::event(QEvent* event) {
     switch (event->type()) {
-        case QEvent::FocusIn:
-            m_focusReason = static_cast<QFocusEvent*>(event)->reason();
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // Come back to while retiring (a press that also brought its window forward):
+            // the control takes it.
+            if (!m_comeIn && m_successor) {
+                m_successor->setFocus(reason);
+                return true;
+            }
+            m_focusReason = reason;
             successor();
             return true;
+        }
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
