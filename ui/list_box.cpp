@@ -215,8 +215,7 @@ private:
     bool passWheel(QWheelEvent* wheel) {
         QWidget* list = successor();
         if (!list) return false;
-        QWidget* under = list->childAt(wheel->position().toPoint());
-        QWidget* target = under ? under : list;
+        QWidget* target = partAt(wheel->position());
         QWheelEvent moved(target->mapFrom(list, wheel->position()), wheel->globalPosition(),
                           wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
                           wheel->modifiers(), wheel->phase(), wheel->inverted(),
@@ -321,11 +320,12 @@ QWidget* ListBox::comeIn() {
     replaceWidget(items);
     if (standIn->current >= 0)
         items->setCurrentRow(standIn->current, QItemSelectionModel::NoUpdate);
-    if (standIn->chosen >= 0)
-        items->setCurrentRow(standIn->chosen, QItemSelectionModel::ClearAndSelect);
     if (items->count() > 0)
         items->scrollToItem(items->item(standIn->top()), QAbstractItemView::PositionAtTop);
-    selectionChanged();  // its colours, tooltip and description
+    if (standIn->chosen >= 0)  // its colours, tooltip and description follow the choice
+        items->setCurrentRow(standIn->chosen, QItemSelectionModel::ClearAndSelect);
+    else
+        selectionChanged();
     if (const auto reason = standIn->focusReason(); reason && standIn->hasFocus())
         items->setFocus(*reason);
     standIn->retire(items);

@@ -99,10 +99,7 @@ bool StandIn::passMouse(QEvent* event) {
     if (!control) return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
     QWidget* target = m_pressedIn;
-    if (event->type() == QEvent::MouseButtonPress || !target) {
-        QWidget* under = control->childAt(mouse->position().toPoint());
-        target = under ? under : control;
-    }
+    if (event->type() == QEvent::MouseButtonPress || !target) target = partAt(mouse->position());
     if (event->type() == QEvent::MouseButtonPress)
         m_pressedIn = target;
     else if (mouse->buttons() == Qt::NoButton)
@@ -120,6 +117,12 @@ bool StandIn::passMouse(QEvent* event) {
 QWidget* StandIn::successor() {
     if (m_comeIn) m_successor = std::exchange(m_comeIn, nullptr)();
     return m_successor;
+}
+
+QWidget* StandIn::partAt(const QPointF& pos) {
+    QWidget* control = successor();
+    QWidget* part = control ? control->childAt(pos.toPoint()) : nullptr;
+    return part ? part : control;
 }
 
 void StandIn::leave() {

@@ -36,6 +36,8 @@ protected:
     bool event(QEvent* event) override;
     // The control in its place, put there on the first call.
     QWidget* successor();
+    // The part of the control at POS (a list's rows or its scroll bar), else the control.
+    QWidget* partAt(const QPointF& pos);
 
 private:
     // Sends a mouse event on to the part of the control under it (a list's rows or its
