@@ -215,6 +215,9 @@ private slots:
         QVERIFY(!bench.timerOn(w, "Timer5"));
         bench.advance(1999);
         QCOMPARE(bench.text(w, "Text1"), std::string());
+        // A screen reader listens as the letter comes (without one, nothing is announced).
+        QAccessible::setActive(true);
+        const auto noScreenReader = qScopeGuard([] { QAccessible::setActive(false); });
         bench.advance(1);
         QCOMPARE(bench.text(w, "Text1"), info::kUsersLetter);
         QVERIFY(!bench.timerOn(w, "Timer6"));

@@ -2,6 +2,7 @@
 // unless the machine is too busy to deliver a due tick at once.
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QStringList>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -132,6 +133,52 @@ private slots:
         outer->start(kLater, 0);
         QVERIFY(waitFor([&] { return ticks.size() >= 3; }, "the box to open and close"));
         QCOMPARE(ticks, (std::vector<std::string>{"box opens", "started", "box closes"}));
+    }
+
+    // A frame lets the ticks of quicker timers due within two milliseconds go first, and only
+    // theirs: a slower timer, another window's frame or a tick further off does not hold it
+    // back, nor is any other timer held back. Each row: the timers as started, each
+    // "name interval first-tick" (a frame's name starts with "frames"), and the ticks
+    // that come; every timer ticks once and stops.
+    void aFrameLetsQuickerTicksDueByThenGoFirst_data() {
+        QTest::addColumn<QStringList>("started");
+        QTest::addColumn<QStringList>("ticks");
+        QTest::newRow("a quicker tick")
+            << QStringList{"frames 16 0", "step 5 0"} << QStringList{"step", "frames"};
+        QTest::newRow("a slower tick")
+            << QStringList{"frames 16 0", "filing 1000 0"} << QStringList{"frames", "filing"};
+        QTest::newRow("behind every quicker tick due, in their order")
+            << QStringList{"frames 16 0", "step 5 0", "filing 1000 0", "poll 12 0"}
+            << QStringList{"step", "filing", "poll", "frames"};
+        QTest::newRow("a quicker tick further off")
+            << QStringList{"frames 16 0", "step 5 60000"} << QStringList{"frames"};
+        QTest::newRow("another window's frame") << QStringList{"frames 16 0", "frames-other 5 0"}
+                                                << QStringList{"frames", "frames-other"};
+        QTest::newRow("an ordinary timer")
+            << QStringList{"clock 16 0", "step 5 0"} << QStringList{"clock", "step"};
+    }
+    void aFrameLetsQuickerTicksDueByThenGoFirst() {
+        QFETCH(QStringList, started);
+        QFETCH(QStringList, ticks);
+        ui::QtTimerEngine engine;
+        QStringList heard;
+        std::vector<std::unique_ptr<ui::TimerBackend>> timers(started.size());
+        // Created first and started together, so that all are due before the first ticks.
+        for (qsizetype i = 0; i < started.size(); ++i) {
+            const QString name = started[i].section(' ', 0, 0);
+            auto tick = [&heard, &timers, name, i] {
+                heard << name;
+                timers[i]->stop();
+            };
+            timers[i] = name.startsWith("frames") ? engine.createFrames(name.toStdString(), tick)
+                                                  : engine.create(name.toStdString(), tick);
+        }
+        for (qsizetype i = 0; i < started.size(); ++i)
+            timers[i]->start(started[i].section(' ', 1, 1).toInt(),
+                             started[i].section(' ', 2, 2).toInt());
+        QVERIFY(waitFor([&] { return heard.size() >= ticks.size(); }, "the due timers to tick"));
+        processPending();
+        QCOMPARE(heard, ticks);
     }
 
     // After its tick a timer counts a whole interval again, not from its first wait.

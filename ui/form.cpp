@@ -29,6 +29,7 @@
 #include "picture.h"
 #include "platform/window_activation.h"
 #include "qt_support.h"
+#include "stand_in.h"
 #include "timer.h"
 
 namespace ui {
@@ -49,8 +50,8 @@ public:
         : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
           m_form(form),
-          m_frames(
-              form.services().timers().create(form.name() + ".frames", [this] { frameDue(); })),
+          m_frames(form.services().timers().createFrames(form.name() + ".frames",
+                                                         [this] { frameDue(); })),
           m_focusWatch(QObject::connect(qApp, &QApplication::focusChanged, this,
                                         [this](QWidget*, QWidget* now) { remember(now); })) {}
     // Before QWidget's destructor, which hides the window and so moves the focus: by then
@@ -327,7 +328,10 @@ void Form::setAccessibleName(const std::string& name) {
     m_widgets->window->setAccessibleName(toQString(name));
 }
 
+// Only to a screen reader: showing the announcer asks the X server where the pointer is,
+// a round trip at each filing that would hold up the 5 ms steps for nobody.
 void Form::announce(const std::string& message) {
+    if (!screenReaderRuns()) return;
     if (!m_widgets->announcer) m_widgets->announcer = new Announcer(m_widgets->surface);
     m_widgets->announcer->say(toQString(message));
 }

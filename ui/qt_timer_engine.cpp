@@ -2,7 +2,8 @@
 // fifth of its interval late, and later still when a paint ran after it was started. One
 // kernel timer (TimerAlarm), armed for the earliest tick, wakes the event loop on time. The order
 // is Qt's: the earliest tick first, timers due together in the order they were started, and a timer
-// more than an interval behind counts afresh from now.
+// more than an interval behind counts afresh from now. One exception: a frame, which may take a
+// couple of milliseconds to paint, lets a quicker timer due within that time tick first.
 #include "qt_timer_engine.h"
 
 #include <algorithm>
@@ -20,6 +21,8 @@ namespace {
 
 using Nanoseconds = TimerAlarm::Nanoseconds;
 constexpr Nanoseconds kPerMs = 1'000'000;
+// How far ahead a frame looks for a quicker tick to let by: about what a busy frame takes.
+constexpr Nanoseconds kFrameGivesWayWithin = 2 * kPerMs;
 
 Nanoseconds monotonicNow() {
     return TimerAlarm::now();
@@ -46,6 +49,7 @@ private:
     static constexpr Nanoseconds kExpired = -1;  // fired: whatever comes next re-arms
 
     void insert(Backend& backend, Nanoseconds due);
+    std::optional<Nanoseconds> quickerTicksDueBy(const Backend& frames, Nanoseconds by) const;
     void fireDue();
     void arm();
     void tellShortestInterval();
@@ -61,8 +65,8 @@ private:
 
 class QtTimerEngine::Scheduler::Backend : public TimerBackend {
 public:
-    Backend(Scheduler& scheduler, std::function<void()> tick)
-        : m_scheduler(scheduler), m_tick(std::move(tick)) {}
+    Backend(Scheduler& scheduler, std::function<void()> tick, bool frames)
+        : m_scheduler(scheduler), m_tick(std::move(tick)), m_frames(frames) {}
     ~Backend() override { stop(); }
 
     void start(int intervalMs, int firstTickMs) override {
@@ -78,6 +82,8 @@ private:
     std::function<void()> m_tick;
     Nanoseconds m_interval = kPerMs;
     std::optional<Key> m_key;
+    const bool m_frames;      // gives way to a quicker tick due just after it
+    bool m_heldBack = false;  // has given way for its present tick
 };
 
 // The kernel timer is re-armed only for a tick earlier than the one it waits for: handlers
@@ -89,6 +95,7 @@ void QtTimerEngine::Scheduler::start(Backend& backend, Nanoseconds interval, Nan
         m_intervals.erase(m_intervals.find(backend.m_interval));
     }
     backend.m_interval = interval;
+    backend.m_heldBack = false;
     m_intervals.insert(interval);
     insert(backend, due);
     if (m_armedFor <= kDisarmed || due < m_armedFor) arm();
@@ -116,15 +123,38 @@ void QtTimerEngine::Scheduler::insert(Backend& backend, Nanoseconds due) {
     m_due.insert(*backend.m_key);
 }
 
+// When the last tick due by BY of the timers quicker than FRAMES is due, if any is.
+std::optional<Nanoseconds> QtTimerEngine::Scheduler::quickerTicksDueBy(const Backend& frames,
+                                                                       Nanoseconds by) const {
+    std::optional<Nanoseconds> last;
+    for (const auto& [due, order, backend] : m_due) {
+        if (due > by) break;
+        if (backend != &frames && !backend->m_frames && backend->m_interval < frames.m_interval)
+            last = due;
+    }
+    return last;
+}
+
 // Every timer due by now ticks once. A handler may start, stop or destroy any timer, or
 // open a box whose own event loop fires timers meanwhile, so the next tick is taken from
 // the set afresh each time and the kernel timer is armed before each handler runs.
+// A frame with quicker ticks due soon moves right behind them, once a tick of its own:
+// painted first, it would make the 5 ms steps late by as much as it takes.
 void QtTimerEngine::Scheduler::fireDue() {
     m_armedFor = kExpired;
     const Nanoseconds now = monotonicNow();
     while (!m_due.empty()) {
         const auto [due, order, backend] = *m_due.begin();
         if (due > now) break;
+        if (backend->m_frames && !backend->m_heldBack) {
+            if (const auto quicker = quickerTicksDueBy(*backend, now + kFrameGivesWayWithin)) {
+                m_due.erase(m_due.begin());
+                backend->m_heldBack = true;
+                insert(*backend, *quicker);  // started later: ticks after them
+                continue;
+            }
+        }
+        backend->m_heldBack = false;
         m_due.erase(m_due.begin());
         const Nanoseconds next = due + backend->m_interval;
         insert(*backend, next > now ? next : now + backend->m_interval);
@@ -149,7 +179,12 @@ QtTimerEngine::~QtTimerEngine() = default;
 
 std::unique_ptr<TimerBackend> QtTimerEngine::create(const std::string&,
                                                     std::function<void()> tick) {
-    return std::make_unique<Scheduler::Backend>(*m_scheduler, std::move(tick));
+    return std::make_unique<Scheduler::Backend>(*m_scheduler, std::move(tick), false);
+}
+
+std::unique_ptr<TimerBackend> QtTimerEngine::createFrames(const std::string&,
+                                                          std::function<void()> tick) {
+    return std::make_unique<Scheduler::Backend>(*m_scheduler, std::move(tick), true);
 }
 
 long long QtTimerEngine::now() const {

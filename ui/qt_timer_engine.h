@@ -15,6 +15,8 @@ public:
 
     std::unique_ptr<TimerBackend> create(const std::string& name,
                                          std::function<void()> tick) override;
+    std::unique_ptr<TimerBackend> createFrames(const std::string& name,
+                                               std::function<void()> tick) override;
     long long now() const override;
 
     class Scheduler;

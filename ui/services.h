@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "colors.h"
 #include "platform_layers.h"
@@ -29,6 +30,12 @@ public:
     // name: the window's and the timer's names, "Form1.Timer4", for the engine's bookkeeping.
     virtual std::unique_ptr<TimerBackend> create(const std::string& name,
                                                  std::function<void()> tick) = 0;
+    // A window's frame timer: its ticks only paint, so an engine may hold one back a moment
+    // for a quicker timer due just after it.
+    virtual std::unique_ptr<TimerBackend> createFrames(const std::string& name,
+                                                       std::function<void()> tick) {
+        return create(name, std::move(tick));
+    }
     // Milliseconds on the clock the timers keep, from an origin of the engine's own.
     virtual long long now() const = 0;
 };
