@@ -1,6 +1,7 @@
 // The real main window on the production services, with all four panels animating without
 // pause through the window's own controls, and the 5 ms ticks of its timer engine timed.
 #include <array>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -39,15 +40,21 @@ public:
     void start(int intervalMs, int firstTickMs) override {
         m_fast = intervalMs == bench::kFastIntervalMs;
         if (m_fast) m_watch.started();
+        m_running = true;
         m_inner->start(intervalMs, firstTickMs);
     }
-    void stop() override { m_inner->stop(); }
+    void stop() override {
+        m_running = false;
+        m_inner->stop();
+    }
+    bool running() const { return m_running; }
 
 private:
     bench::TickWatch m_watch;
     std::function<void()> m_afterTick;
     std::unique_ptr<ui::TimerBackend> m_inner;
     bool m_fast = false;
+    bool m_running = false;
 };
 
 class WatchedEngine : public ui::TimerEngine {
@@ -60,23 +67,41 @@ public:
         m_hooks[name] = std::move(hook);
     }
 
+    // Whether the last timer created with this full name runs.
+    bool running(const std::string& name) const {
+        const auto found = m_created.find(name);
+        return found != m_created.end() && found->second->running();
+    }
+
     std::unique_ptr<ui::TimerBackend> create(const std::string& name,
                                              std::function<void()> tick) override {
-        const auto hook = m_hooks.find(name);
-        auto backend = std::make_unique<WatchedBackend>(
-            m_tally, hook == m_hooks.end() ? std::function<void()>() : hook->second);
-        WatchedBackend* watched = backend.get();
-        backend->attach(
-            m_inner.create(name, [watched, tick = std::move(tick)] { watched->tick(tick); }));
-        return backend;
+        return watched(name, std::move(tick), false);
+    }
+    std::unique_ptr<ui::TimerBackend> createFrames(const std::string& name,
+                                                   std::function<void()> tick) override {
+        return watched(name, std::move(tick), true);
     }
 
     long long now() const override { return m_inner.now(); }
 
 private:
+    std::unique_ptr<ui::TimerBackend> watched(const std::string& name, std::function<void()> tick,
+                                              bool frames) {
+        const auto hook = m_hooks.find(name);
+        auto backend = std::make_unique<WatchedBackend>(
+            m_tally, hook == m_hooks.end() ? std::function<void()>() : hook->second);
+        WatchedBackend* raw = backend.get();
+        m_created[name] = raw;
+        auto wrapped = [raw, tick = std::move(tick)] { raw->tick(tick); };
+        backend->attach(frames ? m_inner.createFrames(name, std::move(wrapped))
+                               : m_inner.create(name, std::move(wrapped)));
+        return backend;
+    }
+
     ui::TimerEngine& m_inner;
     bench::LatenessTally& m_tally;
     std::map<std::string, std::function<void()>> m_hooks;
+    std::map<std::string, const WatchedBackend*> m_created;
 };
 
 // ui::Application builds its services with its own timer engine and offers no way to
@@ -127,6 +152,15 @@ constexpr std::array<PanelControls, 4> kPanels{{
     {"binary", "List4", "Command8", "Command9", "Form1.od4", &app::MainWindow::binaryHistoryCount},
 }};
 
+constexpr std::size_t kMixed = 2;
+constexpr std::array<const char*, 2> kMixedSteps{"Form1.Timer1", "Form1.Timer2"};
+
+bool hasFlag(int argc, char** argv, const char* flag) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0) return true;
+    return false;
+}
+
 // Presses Generate again, after clearing a full history so no memory-full box opens.
 void generate(app::MainWindow& window, const PanelControls& panel) {
     if (window.*panel.historyCount >= generators::kSlots)
@@ -137,8 +171,11 @@ void generate(app::MainWindow& window, const PanelControls& panel) {
 }  // namespace
 
 // --settle-ms N: 5 ms ticks are counted from N ms after launch.
+// --mixed-back-to-back: the mixed panel starts its next run as soon as one ends, not after
+// its filing second, so that its 5 ms steps run nearly all the time, as the bare window's do.
 int main(int argc, char** argv) {
     const auto launched = bench::SteadyClock::now();
+    const bool mixedBackToBack = hasFlag(argc, argv, "--mixed-back-to-back");
     bench::LatenessTally tally(bench::countFromArguments(argc, argv, launched));
 
     ui::Application application(argc, argv, [](ui::TimerEngine& timers) {
@@ -156,14 +193,24 @@ int main(int argc, char** argv) {
     ui::FormInstance<app::MainWindow> mainWindow(
         [&] { return std::make_unique<app::MainWindow>(services); });
     std::array<long, kPanels.size()> runs{};
+    // Queued: the tick finishes before the next run starts, as after a user's click.
+    const auto generateNext = [&mainWindow, &runs](std::size_t i) {
+        ++runs[i];
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&mainWindow, i] { generate(mainWindow.get(), kPanels[i]); }, Qt::QueuedConnection);
+    };
     for (std::size_t i = 0; i < kPanels.size(); ++i) {
-        // Queued: the filing tick finishes before the next run starts, as after a user's click.
-        timers.afterTick(kPanels[i].filingTimer, [&mainWindow, &runs, i] {
-            ++runs[i];
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [&mainWindow, i] { generate(mainWindow.get(), kPanels[i]); }, Qt::QueuedConnection);
-        });
+        if (i == kMixed && mixedBackToBack) continue;
+        timers.afterTick(kPanels[i].filingTimer, [&generateNext, i] { generateNext(i); });
+    }
+    if (mixedBackToBack) {
+        // Its two 5 ms steps stop together at the run's end.
+        const auto afterStep = [&timers, &generateNext] {
+            if (!timers.running(kMixedSteps[0]) && !timers.running(kMixedSteps[1]))
+                generateNext(kMixed);
+        };
+        for (const char* step : kMixedSteps) timers.afterTick(step, afterStep);
     }
     mainWindow.show();
     QMetaObject::invokeMethod(

@@ -135,13 +135,22 @@ busy_run() { # NAME COMMAND...
         --settle-ms $settle_ms
 }
 
+# The program's 5 ms steps run only while its mixed panel generates, a tenth of a busy run,
+# against all of the bare window's: a tick run has that panel start again as each run ends,
+# so that both count as many ticks, and one late tick no longer moves the share by a tenth
+# of a point.
+tick_run() {
+    measure "$work/ticks-program-$rep" --cpu-from $busy_from --cpu-for $busy_for -- \
+        "$harness" --mixed-back-to-back --settle-ms $settle_ms
+}
+
 # Busy and total jiffies of all cores: how much else ran beside the bench.
 cpu_jiffies() { awk '/^cpu / {t = 0; for (i = 2; i <= NF; i++) t += $i; print t - $5 - $6, t}' /proc/stat; }
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 read -r busy_before total_before < <(cpu_jiffies)
 started=$SECONDS
 estimate=$(awk -v r=$reps -v a=$idle_from -v b=$idle_for -v c=$busy_from -v d=$busy_for \
-    -v f=$floor_for -v s=$starts 'BEGIN {printf "%d", r * (2 * (a + b + s * 0.3) + 3 * (c + d) + f) + 2}')
+    -v f=$floor_for -v s=$starts 'BEGIN {printf "%d", r * (2 * (a + b + s * 0.3) + 4 * (c + d) + f) + 2}')
 echo "bench: $reps rounds on display $DISPLAY, about $estimate s" >&2
 
 # Fonts, plugins and libraries into the page cache before anything is counted.
@@ -156,9 +165,11 @@ for ((rep = 1; rep <= reps; rep++)); do
         busy_run program "$harness"
         busy_run bare "$bare"
         busy_run floor "$bare" --paint
+        tick_run
     else
         idle_run bare "$bare" --idle
         idle_run program "$program"
+        tick_run
         busy_run floor "$bare" --paint
         busy_run bare "$bare"
         busy_run program "$harness"
@@ -242,11 +253,12 @@ row "busy CPU, % of one core" \
     "$(pooled_cpu 'busy-program-*')" "$(pooled_cpu 'busy-bare-*')" \
     "$(values cpu_stat_pct 'busy-program-*' | spread)" "$(values cpu_stat_pct 'busy-bare-*' | spread)"
 row "5 ms ticks later than 6 ms, %" \
-    "$(late_pct 'busy-program-*')" "$(late_pct 'busy-bare-*')" \
-    "$(per_run_late 'busy-program-*' | spread)" "$(per_run_late 'busy-bare-*' | spread)"
+    "$(late_pct 'ticks-program-*')" "$(late_pct 'busy-bare-*')" \
+    "$(per_run_late 'ticks-program-*' | spread)" "$(per_run_late 'busy-bare-*' | spread)"
 echo
 echo "Start-up: the median of $((reps * (starts + 1))) starts each; memory: medians. CPU (utime+stime from /proc/PID/stat, $(getconf CLK_TCK) ticks/s)"
-echo "and late ticks: all runs pooled. Same CPU from the threads' schedstat, to the nanosecond:"
+echo "and late ticks: all runs pooled; the program's late ticks from its tick runs (the mixed panel back to back)."
+echo "Same CPU from the threads' schedstat, to the nanosecond:"
 row "  idle CPU (ns clock), %" \
     "$(values cpu_exact_pct 'idle-program-*' | median)" "$(values cpu_exact_pct 'idle-bare-*' | median)" \
     "$(values cpu_exact_pct 'idle-program-*' | spread)" "$(values cpu_exact_pct 'idle-bare-*' | spread)"
@@ -265,14 +277,16 @@ late_error() { # PATTERN
     pairs late_5ms ticks_5ms "$1" |
         awk '{l += $1; n += $2} END {p = n ? l / n : 0; printf "%.1f", n ? 100 * sqrt(p * (1 - p) / n) : 0}'
 }
-echo "5 ms ticks counted: program $(total ticks_5ms 'busy-program-*') (late share ±$(late_error 'busy-program-*')" \
+echo "5 ms ticks counted: program $(total ticks_5ms 'ticks-program-*') (late share ±$(late_error 'ticks-program-*')" \
     "points), bare $(total ticks_5ms 'busy-bare-*') (±$(late_error 'busy-bare-*'));" \
-    "longest gap: program $(values longest_gap_ms 'busy-program-*' | sort -g | tail -n 1) ms," \
+    "longest gap: program $(values longest_gap_ms 'ticks-program-*' | sort -g | tail -n 1) ms," \
     "bare $(values longest_gap_ms 'busy-bare-*' | sort -g | tail -n 1) ms"
-# The program counts a tenth of the bare window's 5 ms ticks, so one late tick moves its share
-# by a tenth of a point: how often chance alone gives it as many late ticks, were it as
-# punctual as the bare window (Poisson, at the bare window's pooled share).
-late_k=$(total late_5ms 'busy-program-*') late_n=$(total ticks_5ms 'busy-program-*')
+echo "  in the busy runs, with the mixed panel waiting out its filing second: program" \
+    "$(total late_5ms 'busy-program-*') late of $(total ticks_5ms 'busy-program-*')" \
+    "($(late_pct 'busy-program-*' | awk '{printf "%.2f", $1}') %)"
+# How often chance alone gives the program as many late ticks, were it as punctual as the
+# bare window (Poisson, at the bare window's pooled share).
+late_k=$(total late_5ms 'ticks-program-*') late_n=$(total ticks_5ms 'ticks-program-*')
 if ((late_k > 0)); then
     awk -v k="$late_k" -v n="$late_n" -v p="$(late_pct 'busy-bare-*')" 'BEGIN {
         m = n * p / 100; term = exp(-m); below = 0
