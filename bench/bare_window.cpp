@@ -3,7 +3,6 @@
 // With --paint, the least that Qt's widgets must do to show the flicker: each panel's cell
 // shows a new digit at each handover, a picture made once and copied.
 #include <array>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -174,12 +173,6 @@ private:
     QWidget* m_surface = nullptr;
 };
 
-bool hasFlag(int argc, char** argv, const char* flag) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], flag) == 0) return true;
-    return false;
-}
-
 }  // namespace
 
 // --idle: the clock alone, as in the program before any panel runs.
@@ -187,8 +180,8 @@ bool hasFlag(int argc, char** argv, const char* flag) {
 // --settle-ms N: 5 ms ticks are counted from N ms after launch.
 int main(int argc, char** argv) {
     const auto launched = bench::SteadyClock::now();
-    const bool idle = hasFlag(argc, argv, "--idle");
-    const bool paint = !idle && hasFlag(argc, argv, "--paint");
+    const bool idle = bench::hasFlag(argc, argv, "--idle");
+    const bool paint = !idle && bench::hasFlag(argc, argv, "--paint");
     bench::LatenessTally tally(bench::countFromArguments(argc, argv, launched));
 
     QApplication app(argc, argv);

@@ -1,7 +1,6 @@
 // The real main window on the production services, with all four panels animating without
 // pause through the window's own controls, and the 5 ms ticks of its timer engine timed.
 #include <array>
-#include <cstring>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -155,12 +154,6 @@ constexpr std::array<PanelControls, 4> kPanels{{
 constexpr std::size_t kMixed = 2;
 constexpr std::array<const char*, 2> kMixedSteps{"Form1.Timer1", "Form1.Timer2"};
 
-bool hasFlag(int argc, char** argv, const char* flag) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], flag) == 0) return true;
-    return false;
-}
-
 // Presses Generate again, after clearing a full history so no memory-full box opens.
 void generate(app::MainWindow& window, const PanelControls& panel) {
     if (window.*panel.historyCount >= generators::kSlots)
@@ -175,7 +168,7 @@ void generate(app::MainWindow& window, const PanelControls& panel) {
 // its filing second, so that its 5 ms steps run nearly all the time, as the bare window's do.
 int main(int argc, char** argv) {
     const auto launched = bench::SteadyClock::now();
-    const bool mixedBackToBack = hasFlag(argc, argv, "--mixed-back-to-back");
+    const bool mixedBackToBack = bench::hasFlag(argc, argv, "--mixed-back-to-back");
     bench::LatenessTally tally(bench::countFromArguments(argc, argv, launched));
 
     ui::Application application(argc, argv, [](ui::TimerEngine& timers) {

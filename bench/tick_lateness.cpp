@@ -45,4 +45,10 @@ SteadyClock::time_point countFromArguments(int argc, char** argv,
     return launched;
 }
 
+bool hasFlag(int argc, char** argv, const char* flag) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0) return true;
+    return false;
+}
+
 }  // namespace bench

@@ -49,4 +49,7 @@ private:
 // Reads "--settle-ms N" from the command line: ticks are counted from N ms after launch.
 SteadyClock::time_point countFromArguments(int argc, char** argv, SteadyClock::time_point launched);
 
+// Whether FLAG ("--idle") is on the command line.
+bool hasFlag(int argc, char** argv, const char* flag);
+
 }  // namespace bench
