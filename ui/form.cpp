@@ -366,11 +366,7 @@ bool Form::hasPicture() const {
 }
 
 void Form::setIcon(const std::string& resource) {
-    const QIcon icon = iconFrom(resource);
-    // Every window shows the application's icon already. Set on the window too, Qt would
-    // convert it and send it to the window system twice as the window is made.
-    if (icon.cacheKey() == QApplication::windowIcon().cacheKey()) return;
-    m_widgets->window->setWindowIcon(icon);
+    m_widgets->window->setWindowIcon(iconFrom(resource));
 }
 
 // A window larger than the screen's free area (a large scale on a small screen) shows its
