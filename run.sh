@@ -37,7 +37,10 @@ export XDG_RUNTIME_DIR=$runtime
 
 "$program" &
 program_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" | head -n 1)
+if ! window=$(find_window 20 --onlyvisible --pid "$program_pid" | head -n 1); then
+    echo "Окно программы не появилось за 20 с" >&2
+    exit 1
+fi
 # The window shows before its first frame is drawn, and on a busy machine the frame may take
 # seconds: an undrawn window is one colour, a drawn one has its pictures and the clock.
 painted=""

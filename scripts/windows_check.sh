@@ -103,7 +103,7 @@ installations() {
 
 # The screen's windows of a program of ours, by the class wine gives them (the file's name).
 window_of() {  # class pattern
-    timeout 60 xdotool search --sync --onlyvisible --classname "$1" 2>/dev/null | tail -n 1
+    find_window 60 --onlyvisible --classname "$1" | tail -n 1
 }
 grab() {  # window file
     local WINDOW X Y WIDTH HEIGHT SCREEN
@@ -220,7 +220,7 @@ diff "$check/installations-1.txt" "$check/installations-2.txt" >&2 ||
 [[ "$(head -n 1 "$check/installations-2.txt")" == HKLM && $(grep -c . "$check/installations-2.txt") -eq 3 ]] ||
     fail "не одна установка: $(tr '\n' ' ' <"$check/installations-2.txt")"
 say "одна установка: $(tr '\n' ' ' <"$check/installations-2.txt" | sed "s|$drive|C:|g")"
-[[ -z "$(xdotool search --onlyvisible --name 'Pell$' 2>/dev/null)" ]] ||
+no_window --onlyvisible --name 'Pell$' ||
     fail "установщик запустил программу, хотя «Запустить программу» снят"
 
 # A standard user, as the installer sees one: Administrators for deny only. Wine lets every
@@ -244,7 +244,7 @@ page "$window" 06-uninstall-standard-user
 press "$window" Return
 finished "$pid" "запуск удаления"
 for _ in $(seq 50); do
-    [[ -z "$(xdotool search --onlyvisible --classname '^un\.exe$' 2>/dev/null)" ]] && break
+    no_window --onlyvisible --classname '^un\.exe$' && break
     sleep 0.1
 done
 unchanged || fail "удаление обычным пользователем что-то изменило"
@@ -351,7 +351,7 @@ program=$!
 # By the Latin end of the caption: how a pattern with Cyrillic matches the window's name
 # depends on the locales of wine and xdotool. The whole caption is compared after.
 started=$SECONDS
-window=$(timeout 120 xdotool search --sync --onlyvisible --name 'Pell$' | head -n 1) ||
+window=$(find_window 120 --onlyvisible --name 'Pell$' | head -n 1) ||
     fail "окно программы не появилось"
 caption=$(xdotool getwindowname "$window")
 [[ "$caption" == "Генератор случайных чисел. Pell" ]] || fail "заголовок окна «$caption»"
@@ -386,8 +386,8 @@ linux=$root/build/app/randgen
 if [[ -x "$linux" ]]; then
     "$linux" >"$check/linux.log" 2>&1 &
     linux_pid=$!
-    linux_window=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$linux_pid" \
-        --name 'Pell$' | head -n 1) || fail "программа для Linux не открыла окно"
+    linux_window=$(find_window 30 --all --onlyvisible --pid "$linux_pid" --name 'Pell$' |
+        head -n 1) || fail "программа для Linux не открыла окно"
     # Beside the wine window, not over it.
     xdotool windowmove --sync "$linux_window" $((X + WIDTH + 20)) "$Y"
     sleep 1

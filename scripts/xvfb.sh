@@ -20,3 +20,38 @@ start_xvfb() {
     DISPLAY=:$(head -n 1 "$folder/display")
     export DISPLAY
 }
+
+# find_window SECONDS SEARCH...: the windows `xdotool search SEARCH...` finds, one a line,
+# looked for again every fifth of a second for up to SECONDS; status 1 if none came. Not
+# xdotool's own --sync: a window that goes while xdotool looks at it (wine makes and drops
+# some as a program starts) ends xdotool with an X error, which here means only "look again".
+find_window() {
+    local seconds=$1 found
+    shift
+    local deadline=$((SECONDS + seconds))
+    while :; do
+        found=$(xdotool search "$@" 2>/dev/null) || true
+        if [[ -n "$found" ]]; then
+            echo "$found"
+            return 0
+        fi
+        ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
+}
+
+# no_window SEARCH...: status 0 if `xdotool search SEARCH...` finds no window, 1 if it finds
+# one. A search that ended on such an X error is made again rather than taken for "none".
+no_window() {
+    local found errors status=2 _
+    errors=$(mktemp)
+    for _ in 1 2 3 4 5; do
+        found=$(xdotool search "$@" 2>"$errors") || true
+        if ! grep -q 'X Error' "$errors"; then
+            [[ -z "$found" ]] && status=0 || status=1
+            break
+        fi
+    done
+    rm -f "$errors"
+    return "$status"
+}
