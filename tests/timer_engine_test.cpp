@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/frame_give_way.h"
 #include "ui/qt_timer_engine.h"
 
 namespace {
@@ -179,6 +180,34 @@ private slots:
         QVERIFY(waitFor([&] { return heard.size() >= ticks.size(); }, "the due timers to tick"));
         processPending();
         QCOMPARE(heard, ticks);
+    }
+
+    // Where a frame due now goes, for the quicker ticks due around it (microseconds from now,
+    // in order): behind those due within 2 ms and any that follow the last of them within
+    // a millisecond, never more than 3 ms on; -1 where it lets none go first.
+    void aFrameGoesBehindTheQuickerTicksCloseToIt_data() {
+        QTest::addColumn<QList<int>>("ticks");
+        QTest::addColumn<int>("behind");
+        QTest::newRow("none") << QList<int>{} << -1;
+        QTest::newRow("one already due") << QList<int>{-300} << -300;
+        QTest::newRow("one within 2 ms") << QList<int>{1900} << 1900;
+        QTest::newRow("one further off") << QList<int>{2100} << -1;
+        QTest::newRow("within a frame of the last") << QList<int>{1900, 2600} << 2600;
+        QTest::newRow("then within a frame again, up to 3 ms")
+            << QList<int>{1500, 2400, 3000, 3100} << 3000;
+        QTest::newRow("a gap a frame fits in") << QList<int>{500, 2400} << 500;
+    }
+    void aFrameGoesBehindTheQuickerTicksCloseToIt() {
+        QFETCH(QList<int>, ticks);
+        QFETCH(int, behind);
+        constexpr ui::FrameGiveWay::Nanoseconds now = 5'000'000'000;
+        ui::FrameGiveWay giveWay(now);
+        for (int tick : ticks) {
+            const ui::FrameGiveWay::Nanoseconds due = now + tick * 1000LL;
+            if (due > giveWay.reach()) break;
+            giveWay.quickerTick(due);
+        }
+        QCOMPARE(giveWay.behind() ? (*giveWay.behind() - now) / 1000 : -1, behind);
     }
 
     // After its tick a timer counts a whole interval again, not from its first wait.

@@ -3,7 +3,8 @@
 // kernel timer (TimerAlarm), armed for the earliest tick, wakes the event loop on time. The order
 // is Qt's: the earliest tick first, timers due together in the order they were started, and a timer
 // more than an interval behind counts afresh from now. One exception: a frame, which may take a
-// couple of milliseconds to paint, lets a quicker timer due within that time tick first.
+// couple of milliseconds to paint, lets quicker timers due within that time tick first
+// (frame_give_way.h).
 #include "qt_timer_engine.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <tuple>
 #include <utility>
 
+#include "frame_give_way.h"
 #include "platform/timer_alarm.h"
 
 namespace ui {
@@ -21,8 +23,6 @@ namespace {
 
 using Nanoseconds = TimerAlarm::Nanoseconds;
 constexpr Nanoseconds kPerMs = 1'000'000;
-// How far ahead a frame looks for a quicker tick to let by: about what a busy frame takes.
-constexpr Nanoseconds kFrameGivesWayWithin = 2 * kPerMs;
 
 Nanoseconds monotonicNow() {
     return TimerAlarm::now();
@@ -49,7 +49,7 @@ private:
     static constexpr Nanoseconds kExpired = -1;  // fired: whatever comes next re-arms
 
     void insert(Backend& backend, Nanoseconds due);
-    std::optional<Nanoseconds> quickerTicksDueBy(const Backend& frames, Nanoseconds by) const;
+    std::optional<Nanoseconds> quickerTicksFirst(const Backend& frames, Nanoseconds now) const;
     void fireDue();
     void arm();
     void tellShortestInterval();
@@ -123,16 +123,16 @@ void QtTimerEngine::Scheduler::insert(Backend& backend, Nanoseconds due) {
     m_due.insert(*backend.m_key);
 }
 
-// When the last tick due by BY of the timers quicker than FRAMES is due, if any is.
-std::optional<Nanoseconds> QtTimerEngine::Scheduler::quickerTicksDueBy(const Backend& frames,
-                                                                       Nanoseconds by) const {
-    std::optional<Nanoseconds> last;
+// When the last of the ticks that FRAMES, due now, lets go first is due, if it lets any.
+std::optional<Nanoseconds> QtTimerEngine::Scheduler::quickerTicksFirst(const Backend& frames,
+                                                                       Nanoseconds now) const {
+    FrameGiveWay giveWay(now);
     for (const auto& [due, order, backend] : m_due) {
-        if (due > by) break;
+        if (due > giveWay.reach()) break;
         if (backend != &frames && !backend->m_frames && backend->m_interval < frames.m_interval)
-            last = due;
+            giveWay.quickerTick(due);
     }
-    return last;
+    return giveWay.behind();
 }
 
 // Every timer due by now ticks once. A handler may start, stop or destroy any timer, or
@@ -147,7 +147,7 @@ void QtTimerEngine::Scheduler::fireDue() {
         const auto [due, order, backend] = *m_due.begin();
         if (due > now) break;
         if (backend->m_frames && !backend->m_heldBack) {
-            if (const auto quicker = quickerTicksDueBy(*backend, now + kFrameGivesWayWithin)) {
+            if (const auto quicker = quickerTicksFirst(*backend, now)) {
                 m_due.erase(m_due.begin());
                 backend->m_heldBack = true;
                 insert(*backend, *quicker);  // started later: ticks after them
